@@ -260,6 +260,13 @@ void QtyWindow::dataOpened()
             taxOfAll();
     });
     g->model()->setHeaderData(CTax - 1, Qt::Horizontal, QStringLiteral("按滑鼠右鍵可計算稅額"), Qt::ToolTipRole);
+    // The lines stamped and the totals worked out inside the save, from the
+    // sheet as stored (lines another station added or deleted meanwhile).
+    records()->mergeStored = true;
+    records()->prepareInTransaction = [this] {
+        preparePieceSheet(*records()->main(), *records()->item(0), PieceDecimals::fromFlags().amount);
+        return true;
+    };
     g->setItemDelegateForColumn(CName - 1, new ui::TextDelegate(g, [this](const QModelIndex &i) { return m_names.value(cell(i, CEmployee)); }));
     g->setItemDelegateForColumn(CKindName - 1, new ui::TextDelegate(g, [this](const QModelIndex &i) { return m_kinds.value(cell(i, CKind)); }));
     g->setItemDelegateForColumn(CIncome - 1, new ui::TextDelegate(g, [](const QModelIndex &i) {
@@ -300,12 +307,6 @@ bool QtyWindow::checkSave()
         return false;
     }
     return true;
-}
-
-void QtyWindow::prepareSave()
-{
-    if (db::Cursor *l = records()->item(0))
-        preparePieceSheet(*records()->main(), *l, PieceDecimals::fromFlags().amount);
 }
 
 void QtyWindow::updateTotals()

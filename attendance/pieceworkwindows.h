@@ -55,7 +55,6 @@ public:
 protected:
     void afterAdd() override;
     bool checkSave() override;
-    void prepareSave() override;
     void dataOpened() override;
     void initWindowSet(const OpenArgs &args) override;
     void print() override;

@@ -358,7 +358,10 @@ SlipWrite saveSlip(Database &db, db::Cursor &header, db::Cursor &lines, const Sl
         }
         return true;
     };
-    ok = db::saveCursors(db, {&header, &work}, db::WriteMode::Forced, options).written;
+    const db::SaveResult saved = db::saveCursors(db, {&header, &work}, db::WriteMode::Forced, options);
+    ok = saved.written;
+    if (saved.refusal == db::SaveRefusal::HeaderGone && outcome == SlipWrite::Saved)
+        outcome = SlipWrite::HeaderGone;
     }
     if (outcome == SlipWrite::Overflow)
         counters.tellOverflow();

@@ -67,7 +67,7 @@ void prepareSlip(db::Cursor &header, db::Cursor &lines);
 enum class SlipWrite {
     Saved,
     KeyExists,   // a new slip's number is stored already
-    HeaderGone,  // another station deleted the slip
+    HeaderGone,  // another station deleted the slip or a line changed here
     Overflow,    // a counter would outgrow its field (message shown)
     Failed,      // a read or write failed: nothing stored
 };

@@ -897,6 +897,27 @@ public:
         return SaveRefusal::None;
     }
 
+    // Inside the transaction, before the rows are read again (mergeStored):
+    // the lines of each stored record of the save become its stored lines
+    // with this station's changes.
+    SaveRefusal mergeLines()
+    {
+        for (const Relation &r : m_relations) {
+            Cursor &lines = *m_cursors[r.lines];
+            if (r.header < 0 || !lines.view || !lines.parameter.isValid() || !storedRecord(r, lines.parameter))
+                continue;
+            Cursor fresh(lines.columns());
+            fresh.alias = lines.alias;
+            fresh.view = lines.view;
+            fresh.baseTable = lines.baseTable;
+            if (!m_db.requery(fresh, lines.parameter))
+                return SaveRefusal::Write;
+            if (const SaveRefusal why = merge(lines, fresh); why != SaveRefusal::None)
+                return why;
+        }
+        return SaveRefusal::None;
+    }
+
     // Inside the transaction, after the writes: what is stored now.
     SaveRefusal afterWrites()
     {
@@ -990,6 +1011,66 @@ private:
         return out;
     }
 
+    // The record's cursor holds a stored row read with this key, not deleted here.
+    bool storedRecord(const Relation &r, const QVariant &key) const
+    {
+        const QVariant k = normalizeValue(r.key, key);
+        for (const Cursor::Row &row : m_cursors[size_t(r.header)]->rows())
+            if (row.recno > 0 && (row.state == Cursor::RowState::Unchanged || row.state == Cursor::RowState::Modified)
+                && sameValue(r.key, normalizeValue(r.key, readValue(row, r.headerKey)), k))
+                return true;
+        return false;
+    }
+
+    // `fresh`, the lines as stored, into `lines`: a stored line not read here
+    // goes after the line that precedes it in `fresh`; a line read here and
+    // gone goes too, unless it was changed here.
+    SaveRefusal merge(Cursor &lines, const Cursor &fresh)
+    {
+        QHash<qint64, int> storedAt;
+        for (int i = 0; i < int(fresh.rows().size()); ++i)
+            storedAt.insert(fresh.rows()[size_t(i)].recno, i);
+        std::vector<Cursor::Row> kept;
+        QHash<qint64, int> keptAt;
+        for (Cursor::Row &row : lines.rows()) {
+            if (row.recno > 0 && !storedAt.contains(row.recno)) {
+                if (row.state == Cursor::RowState::Modified)
+                    return refuse(SaveRefusal::HeaderGone,
+                                  QStringLiteral("%1: the row was deleted by another user").arg(lines.alias));
+                continue;
+            }
+            if (row.recno > 0)
+                keptAt.insert(row.recno, int(kept.size()));
+            kept.push_back(std::move(row));
+        }
+        // after[j]: the lines another station added that follow kept[j - 1].
+        std::vector<std::vector<Cursor::Row>> after(kept.size() + 1);
+        size_t anchor = 0;
+        bool added = false;
+        for (const Cursor::Row &row : fresh.rows()) {
+            if (const auto it = keptAt.constFind(row.recno); it != keptAt.constEnd()) {
+                anchor = size_t(*it) + 1;
+                continue;
+            }
+            after[anchor].push_back(row);
+            added = true;
+        }
+        const int current = lines.position();
+        lines.rows().clear();
+        for (size_t j = 0; j <= kept.size(); ++j) {
+            for (Cursor::Row &row : after[j])
+                lines.rows().push_back(std::move(row));
+            if (j < kept.size())
+                lines.rows().push_back(std::move(kept[j]));
+        }
+        lines.invalidate();
+        if (added || current >= lines.rowCount())
+            lines.first();
+        else
+            lines.goTo(current);
+        return SaveRefusal::None;
+    }
+
     QList<QVariant> newKeys(const UniqueKey &u) const
     {
         QList<QVariant> out;
@@ -1058,6 +1139,9 @@ SaveResult saveOnce(Database &db, const std::vector<Cursor *> &cursors, WriteMod
     if (options.conflicts) {
         conflicts.emplace(cursors, options.mergeStored);
         for (;;) {
+            if (options.mergeStored)
+                if (const SaveRefusal why = rules.mergeLines(); why != SaveRefusal::None)
+                    return rolledBack(why);
             if (const int unread = conflicts->read(db); unread >= 0) {
                 rolledBack(SaveRefusal::Write);
                 result.written.assign(cursors.size(), true); // which cursor could not be written
@@ -1116,6 +1200,12 @@ SaveResult saveOnce(Database &db, const std::vector<Cursor *> &cursors, WriteMod
 }
 
 } // namespace
+
+QString goneMessage(bool english)
+{
+    return english ? QStringLiteral("SAnother station deleted what was changed here since it was read: nothing was saved!")
+                   : QStringLiteral("S本站修改的資料在讀取後已被其他工作站刪除,未存檔!");
+}
 
 SaveResult saveCursors(Database &db, const std::vector<Cursor *> &cursors, WriteMode mode, const SaveOptions &options)
 {

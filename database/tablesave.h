@@ -68,7 +68,8 @@ bool refreshOriginals(Database &db, Cursor &cursor);
 enum class SaveRefusal {
     None,
     Write,      // a cursor could not be written (its result says which), or the commit failed
-    HeaderGone, // lines whose record is gone, or a record another station deleted or re-keyed
+    HeaderGone, // lines whose record is gone, a record another station deleted or re-keyed, or
+                // (mergeStored) a line changed here that another station deleted
     LinesLeft,  // a record deleted or re-keyed here whose stored lines would stay
     KeyExists,  // a new record's key is stored already
     Locked,     // another station held a record or its table too long
@@ -110,7 +111,11 @@ struct SaveOptions {
     // the changed ones, and once no conflict is left the fields not changed
     // here take what is stored before the check runs, so that a check working
     // out totals, counters or documents from the cursors works from the
-    // stored record with this station's changes.
+    // stored record with this station's changes. The lines of a stored record
+    // of the save are its stored lines with this station's changes: lines
+    // another station added since the read come in (in the view's order,
+    // before the lines added here), lines it deleted go; a line changed here
+    // that it deleted refuses the save (HeaderGone).
     bool mergeStored = false;
     // The cursors' buffers reverted after a rollback.
     bool revertOnFailure = false;
@@ -124,6 +129,9 @@ struct SaveResult {
     SaveRefusal refusal = SaveRefusal::None;
     bool ok() const { return refusal == SaveRefusal::None; }
 };
+
+// The clerk's message for a save refused with HeaderGone ("S..." for msgbox).
+QString goneMessage(bool english);
 
 // Several cursors in one transaction with the checks above; the reason of a
 // refusal in db.lastError() too.

@@ -44,7 +44,8 @@ struct InsuredProposal {
 InsuredProposal proposeInsured(const insurance::GradeTables &grades, const Decimal &salary);
 
 struct AdjustmentResult {
-    enum class Outcome { Saved, OldScheme, NoEmployee, KeyExists, ReadFailed, WriteFailed };
+    // Gone: another station deleted the order or a line changed here.
+    enum class Outcome { Saved, OldScheme, NoEmployee, KeyExists, Gone, ReadFailed, WriteFailed };
     Outcome outcome = Outcome::Saved;
     QString error;
     QStringList notes;   // capped or negative counts, off-grade amounts, naming the employee

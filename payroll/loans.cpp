@@ -248,11 +248,16 @@ LoanSave succeeded(const QString &tradeno)
 
 // A slip's save ends: the refusal or failure, or the saved header and lines
 // handed back to the window.
-LoanSave slipSaved(const std::vector<bool> &ok, const Refusal &refusal, db::Cursor &head, db::Cursor &work,
+LoanSave slipSaved(const db::SaveResult &saved, const Refusal &refusal, db::Cursor &head, db::Cursor &work,
                    db::Cursor &header, db::Cursor &lines)
 {
-    if (!allOk(ok))
-        return refusal.set() ? refused(refusal.zh, refusal.en) : saveFailed();
+    if (!saved.ok() || !allOk(saved.written)) {
+        if (refusal.set())
+            return refused(refusal.zh, refusal.en);
+        if (saved.refusal == db::SaveRefusal::HeaderGone)
+            return refused(db::goneMessage(false), db::goneMessage(true));
+        return saveFailed();
+    }
     LoanSave r = succeeded(key(head.text(u"tradeno")));
     header = std::move(head);
     lines = std::move(work);
@@ -305,7 +310,7 @@ LoanSave writeSlip(Database &db, db::Cursor &header, db::Cursor &lines, qint64 r
         return claimSlip(db, head, table, seqField, letter, draw, adding, recno, refusal, &failed) &&
                write(head, work, refusal);
     };
-    return slipSaved(db::saveCursors(db, {&head, &work}, db::WriteMode::Forced, options).written, refusal, head, work,
+    return slipSaved(db::saveCursors(db, {&head, &work}, db::WriteMode::Forced, options), refusal, head, work,
                      header, lines);
 }
 
@@ -900,7 +905,7 @@ LoanSave saveRepayment(Database &db, const LoanSettings &s, db::Cursor &header, 
                 delta[r.key] = delta[r.key] - r.amount;
                 givenBack[r.key] = givenBack[r.key] + r.amount;
                 if (!known.contains(r.recno))
-                    strangers.push_back(r.recno);   // another station's line: replaced by this slip's
+                    strangers.push_back(r.recno);   // not on the slip as merged: replaced by its lines
             }
         }
         Decimal total;

@@ -721,9 +721,13 @@ SettlementSave saveSettlement(Database &db, const OvertimeSettings &s, Cursor &h
         AllowanceRules::prepareLines(wkpay, wkpitem);
         return true;
     };
-    r.ok = db::saveCursors(db, {&header, &attendance, &items, &wkpay, &wkpitem}, db::WriteMode::Forced, options).ok();
+    const db::SaveResult saved = db::saveCursors(db, {&header, &attendance, &items, &wkpay, &wkpitem}, db::WriteMode::Forced, options);
+    r.ok = saved.ok();
     if (!r.ok) {
-        r.message = refusal.isEmpty() ? kSaveFailed : refusal;
+        const bool gone = refusal.isEmpty() && saved.refusal == db::SaveRefusal::HeaderGone;
+        r.message = gone ? db::goneMessage(false) : refusal.isEmpty() ? kSaveFailed : refusal;
+        if (gone)
+            r.messageEn = db::goneMessage(true);
         return r;
     }
     r.tradeno = tradeno;

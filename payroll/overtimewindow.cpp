@@ -319,7 +319,7 @@ void OttranWindow::save()
                                             });
     if (!r.ok) {
         // Nothing stored: the settlement stays as typed, in its mode.
-        msgbox(r.message);
+        r.messageEn.isEmpty() ? msgbox(r.message) : msgbox(r.message, r.messageEn);
         binder()->load();
         refresh();
         cmdmenu1->onoffcmd(ui::CmdMenu::editState());

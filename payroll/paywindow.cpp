@@ -459,6 +459,13 @@ db::Cursor *PayWindow::deductions() const { return records() ? records()->item(1
 void PayWindow::dataOpened()
 {
     db::Database &db = records()->database();
+    // The lines completed and the totals worked out inside the save, from the
+    // slip as stored (lines another station added or deleted meanwhile).
+    records()->mergeStored = true;
+    records()->prepareInTransaction = [this] {
+        payedit::completeForSave(records()->database(), *header(), *additions(), *deductions());
+        return true;
+    };
     m_items.clear();
     m_itemNames.clear();
     if (const auto c = db.query(u"SELECT sitemno, itemname FROM \"SITEM\""_s))
@@ -825,12 +832,8 @@ void PayWindow::afterAdd()
     showExtras();
 }
 
-void PayWindow::prepareSave()
-{
-    storeExtras();
-    payedit::completeForSave(records()->database(), *header(), *additions(), *deductions());
-    binder()->load();
-}
+// The lines and totals are completed inside the save (dataOpened).
+void PayWindow::prepareSave() { storeExtras(); }
 
 void PayWindow::save()
 {

@@ -295,6 +295,7 @@ QString RecordSet::save()
         options.uniqueKeys.push_back({m, m_spec.pmainfield});
     if (prepareInTransaction)
         options.check = [this] { return prepareInTransaction(); };
+    options.mergeStored = mergeStored && masterDetail();
     options.conflicts = [&](const std::vector<db::FieldConflict> &c) { return askBothChanged(cursors, c, m, fieldCaption); };
     const db::SaveResult saved = db::saveCursors(database(), cursors, mode, options);
     switch (saved.refusal) {

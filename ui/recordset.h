@@ -119,6 +119,10 @@ public:
     // lines stamped, checks that must see what is stored at that moment).
     // False refuses the save: nothing is written (SaveFailure::Refused).
     std::function<bool()> prepareInTransaction;
+    // Master/detail: the save works from the stored record (db::SaveOptions::
+    // mergeStored), for a window whose prepareInTransaction works out totals
+    // from its lines.
+    bool mergeStored = false;
     // The window's own steps of a delete, inside its transaction before the
     // rows go (rows of its own tables tied to the record); false refuses it.
     std::function<bool()> prepareDeleteInTransaction;

@@ -7,6 +7,7 @@
 #include "database/session.h"
 #include "output/printbar.h"
 #include "runtime/decimal.h"
+#include "testsupport/stationedits.h"
 #include "testsupport/uifixture.h"
 #include "testsupport/windowdriver.h"
 #include "ui/pchoice.h"
@@ -221,6 +222,84 @@ TEST_P(LeavePieceWindows, QtySavesASheetWithItsSerialNumberAndTotals)
     EXPECT_EQ(stored(u"SELECT tradedate FROM \"QTITEM\""_s), QStringLiteral("20240503"));
     EXPECT_EQ(Decimal::fromString(stored(u"SELECT ttax FROM \"QTY\""_s)), Decimal(0));
     w->release();
+}
+
+// The other station adds or deletes a line of a sheet this one edits: the
+// sheet's totals are worked out from the lines as stored; a line this one
+// changed that the other deleted refuses the save.
+TEST_P(LeavePieceWindows, QtyTotalsCountTheLinesAnotherStationAddedOrDeleted)
+{
+    UiEnv ui;
+    ui.env.today = [] { return QDate(2024, 5, 3); };
+    ui.env._xtoday = QDate(2024, 5, 3);
+    ui.flag(31, "0");
+    ui.flag(113, "1");   // no "continue?" after a save
+    ui.flag(262, "A");
+    ui.flag(263, "0");
+    insert("SALES", {{"salesno", "E1"}, {"salesname", "甲"}});
+    insert("SALES", {{"salesno", "E2"}, {"salesname", "乙"}});
+    insert("WORKTYPE", {{"qitemno", "K01"}, {"qitemname", "車縫"}, {"unitprice", num("100")}});
+    using qevra::test::dropLine;
+    auto price = [](int row, const char *value) { return qevra::test::setLine(row, u"saleprice"_s, num(value)); };
+    const qevra::test::LineEdit added = [](db::Cursor &l) {
+        l.appendBlank();
+        l.setValue(u"salesno", u"E1"_s);
+        l.setValue(u"qitemno", u"K01"_s);
+        l.setValue(u"tradeqty", num("2"));
+        l.setValue(u"saleprice", num("50"));
+    };
+    const qevra::test::StationCase<> cases[] = {
+        {"a line added", added, price(0, "110"), 3},
+        {"a line deleted", dropLine(1), price(0, "110"), 1},
+        {"a changed line deleted", dropLine(1), price(1, "210"), 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        db->exec(u"DELETE FROM \"QTY\""_s);
+        db->exec(u"DELETE FROM \"QTITEM\""_s);
+        insert("QTY", {{"tradeno", "A00001"}, {"tradedate", QDate(2024, 5, 3)}, {"amount", num("300")},
+                       {"tamount", num("300")}, {"givetype", num("1")}, {"taxyear", "0113"}});
+        for (auto [who, p] : {std::pair{"E1", "100"}, {"E2", "200"}})
+            insert("QTITEM", {{"tradeno", "A00001"}, {"tradedate", QDate(2024, 5, 3)}, {"salesno", who}, {"qitemno", "K01"},
+                              {"tradeqty", num("1")}, {"saleprice", num(p)}, {"taxyear", "0113"}});
+        auto editing = [&](db::Database *on) {
+            ui::windowServices().database = [on] { return on; };
+            auto *w = new QtyWindow;
+            w->openWindow(ui::StdForms::OpenArgs::pair(6, 6));
+            EXPECT_TRUE(w->records()->findKey(u"A00001"_s));
+            w->records()->requeryItems();
+            w->refresh();
+            w->cmdmenu1->editbtn->click();
+            EXPECT_EQ(w->pcondflag(), 3);
+            return w;
+        };
+        QtyWindow *a = editing(db);
+        QtyWindow *b = editing(station());
+        c.theirs(*b->records()->item(0));
+        ui.boxes.clear();
+        b->cmdmenu1->savebtn->click();
+        ASSERT_EQ(b->pcondflag(), 2) << ui.messages().join(u'|').toStdString();
+        const QString before = stored(u"SELECT amount FROM \"QTY\""_s);
+
+        c.mine(*a->records()->item(0));
+        ui.boxes.clear();
+        a->cmdmenu1->savebtn->click();
+        if (c.lines) {
+            EXPECT_EQ(a->pcondflag(), 2) << ui.messages().join(u'|').toStdString();
+            EXPECT_EQ(count("QTITEM"), c.lines);
+        } else {
+            ASSERT_FALSE(ui.messages().isEmpty());
+            EXPECT_EQ(ui.messages().last(), qevra::test::kDeletedElsewhere);
+            EXPECT_EQ(a->pcondflag(), 3);
+            EXPECT_EQ(stored(u"SELECT amount FROM \"QTY\""_s), before);
+        }
+        const Decimal amount = Decimal::fromString(stored(u"SELECT amount FROM \"QTY\""_s));
+        EXPECT_EQ(amount, Decimal::fromString(stored(u"SELECT SUM(tradeqty * saleprice) FROM \"QTITEM\""_s)));
+        EXPECT_EQ(Decimal::fromString(stored(u"SELECT tamount FROM \"QTY\""_s)), amount);
+        a->release();
+        b->release();
+    }
+    ui::windowServices().database = [this] { return db; };
 }
 
 TEST_P(LeavePieceWindows, QtyRefusesABlankTypedNumber)

@@ -7,6 +7,7 @@
 #include "database/cursor.h"
 #include "database/session.h"
 #include "runtime/decimal.h"
+#include "testsupport/stationedits.h"
 #include "testsupport/uifixture.h"
 #include "ui/families.h"
 #include "ui/selectionwindow.h"
@@ -73,6 +74,16 @@ protected:
         return w;
     }
     static db::Cursor *lines(WkdayWindow *w) { return w->records()->item(0); }
+    // Slip W00001 open for editing at station `on`.
+    WkdayWindow *editing(db::Database *on)
+    {
+        ui::windowServices().database = [on] { return on; };
+        WkdayWindow *w = open();
+        EXPECT_EQ(w->fgetkey1->value(), u"W00001"_s);
+        w->cmdmenu1->editbtn->click();
+        EXPECT_EQ(w->pcondflag(), 3);
+        return w;
+    }
     Decimal stored(const char *table, const char *field, const char *where)
     {
         const auto c = db->query(QStringLiteral("SELECT %1 FROM %2 WHERE %3")
@@ -448,14 +459,6 @@ TEST_P(Wkday, ADayBothStationsChangedIsAskedAboutAndTheCountersFollowTheStoredLi
     UiEnv ui;
     setUpFlags(ui);
     storedSlip(3);
-    auto editing = [&](db::Database *on) {
-        ui::windowServices().database = [on] { return on; };
-        WkdayWindow *w = open();
-        EXPECT_EQ(w->fgetkey1->value(), u"W00001"_s);
-        w->cmdmenu1->editbtn->click();
-        EXPECT_EQ(w->pcondflag(), 3);
-        return w;
-    };
     auto day = [](WkdayWindow *w, int row, const char *value) {
         db::Cursor *l = lines(w);
         l->goTo(row);
@@ -496,6 +499,63 @@ TEST_P(Wkday, ADayBothStationsChangedIsAskedAboutAndTheCountersFollowTheStoredLi
         EXPECT_EQ(stored3, (std::vector<Decimal>{decimal(c.first), decimal(c.theirsSecond), Decimal(1)}));
         EXPECT_EQ(stored("WKDAY", "twkday", "tradeno = 'W00001'"), decimal(c.total));
         EXPECT_EQ(stored("SALES", "workday", "salesno = 'E001'"), decimal(c.counter));
+        a->release();
+        b->release();
+    }
+    ui::windowServices().database = [this] { return db; };
+}
+
+// The other station adds or deletes a day of a slip this one edits: the
+// slip's totals and the employee's counters are worked out from the lines as
+// stored; a day this one changed that the other deleted refuses the save.
+TEST_P(Wkday, DaysAnotherStationAddedOrDeletedCountInTheTotalsAndCounters)
+{
+    UiEnv ui;
+    setUpFlags(ui);
+    using qevra::test::dropLine;
+    auto day = [](int row, const char *value) { return qevra::test::setLine(row, u"workday"_s, QVariant::fromValue(dec(value))); };
+    const qevra::test::LineEdit added = [](db::Cursor &l) {
+        l.appendBlank();
+        l.setValue(u"tradedate", QDate(2026, 3, 4));
+        l.setValue(u"worktype", u"A"_s);
+        l.setValue(u"workday", QVariant::fromValue(Decimal(1)));
+    };
+    const qevra::test::StationCase<> cases[] = {
+        {"a day added", added, day(0, "0.5"), 4},
+        {"a day deleted", dropLine(2), day(0, "0.5"), 2},
+        {"a changed day deleted", dropLine(2), day(2, "0.5"), 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        db->exec(u"DELETE FROM \"WKDAY\""_s);
+        db->exec(u"DELETE FROM \"WKDITEM\""_s);
+        db->exec(u"UPDATE \"SALES\" SET workday = 20 WHERE salesno = 'E001'"_s);
+        storedSlip(3);   // the counter holds 17 days besides the slip's
+        WkdayWindow *a = editing(db);
+        WkdayWindow *b = editing(station());
+        c.theirs(*lines(b));
+        ui.boxes.clear();
+        ui.boxes.answer(button::No);
+        b->cmdmenu1->savebtn->click();
+        ASSERT_EQ(b->pcondflag(), 2) << ui.messages().join(u'|').toStdString();
+        const Decimal before = stored("WKDAY", "twkday", "tradeno = 'W00001'");
+
+        c.mine(*lines(a));
+        ui.boxes.clear();
+        ui.boxes.answer(button::No);
+        a->cmdmenu1->savebtn->click();
+        if (c.lines) {
+            EXPECT_EQ(a->pcondflag(), 2) << ui.messages().join(u'|').toStdString();
+            EXPECT_EQ(count("WKDITEM"), c.lines);
+        } else {
+            ASSERT_FALSE(ui.messages().isEmpty());
+            EXPECT_EQ(ui.messages().last(), qevra::test::kDeletedElsewhere);
+            EXPECT_EQ(a->pcondflag(), 3);
+            EXPECT_EQ(stored("WKDAY", "twkday", "tradeno = 'W00001'"), before);
+        }
+        const Decimal total = stored("WKDAY", "twkday", "tradeno = 'W00001'");
+        EXPECT_EQ(total, stored("WKDITEM", "SUM(workday)", "tradeno = 'W00001'"));
+        EXPECT_EQ(stored("SALES", "workday", "salesno = 'E001'"), Decimal(17) + total);
         a->release();
         b->release();
     }

@@ -224,6 +224,7 @@ QEVRA_UI_BOTH_BACKENDS(Adjustment);
 
 #include "payroll/paymvwindow.h"
 #include "payroll/windows.h"
+#include "testsupport/stationedits.h"
 #include "testsupport/windowdriver.h"
 #include "ui/families.h"
 #include "ui/textdelegate.h"
@@ -249,6 +250,19 @@ protected:
     {
         auto c = db->selectTable(u"SEQNO");
         return c && c->rowCount() ? c->text(u"paymvseqno").trimmed() : QString();
+    }
+    // Order M00001 open for editing at station `on`.
+    PaymvWindow *editing(db::Database *on)
+    {
+        ui::windowServices().database = [on] { return on; };
+        auto *w = new PaymvWindow;
+        w->openWindow(ui::StdForms::OpenArgs::pair(4, 2));
+        EXPECT_TRUE(w->records()->findKey(u"M00001"_s));
+        w->records()->requeryItems();
+        w->refresh();
+        w->cmdmenu1->editbtn->click();
+        EXPECT_EQ(w->pcondflag(), 3);
+        return w;
     }
 };
 
@@ -448,17 +462,6 @@ TEST_P(PaymvWindows, ABasePayBothStationsChangedIsAskedAboutAndTheEmployeeFollow
                      {"nretlabor", num(36300)}, {"opos", "專員"}, {"npos", "專員"}, {"imaxno", 1}});
     insert("PAYMVI", {{"tradeno", "M00001"}, {"salesno", "E01"}, {"sitemno", "OTH01"}, {"newprice", num(300)},
                       {"line_no", num(1)}, {"pkno", 1}});
-    auto editing = [&](db::Database *on) {
-        ui::windowServices().database = [on] { return on; };
-        auto *w = new PaymvWindow;
-        w->openWindow(ui::StdForms::OpenArgs::pair(4, 2));
-        EXPECT_TRUE(w->records()->findKey(u"M00001"_s));
-        w->records()->requeryItems();
-        w->refresh();
-        w->cmdmenu1->editbtn->click();
-        EXPECT_EQ(w->pcondflag(), 3);
-        return w;
-    };
     auto stored = [&](const QString &sql) {
         const auto r = db->query(sql);
         return r && r->rowCount() ? r->value(0) : QVariant();
@@ -497,6 +500,86 @@ TEST_P(PaymvWindows, ABasePayBothStationsChangedIsAskedAboutAndTheEmployeeFollow
         a->release();
         b->release();
     }
+}
+
+// The other station adds or deletes a line of an order this one edits: the
+// employee's items follow the lines as stored (the later line of an item
+// deciding), the lines numbered once; a line this one changed that the other
+// deleted refuses the save.
+TEST_P(PaymvWindows, LinesAnotherStationAddedOrDeletedDecideTheEmployeesItems)
+{
+    qevra::ui::test::UiEnv ui;
+    ui.flag(290, "SAL");
+    setNmark(run(), u"2", 372, u"0");
+    setNmark(run(), u"2", 121, u"0");
+    using Edit = std::function<void(PaymvWindow *)>;
+    const Edit title = [](PaymvWindow *w) { w->newBox(u"npos"_s)->Text1->setText(u"組長"_s); };
+    auto price = [](int row, int value) {
+        return Edit([=](PaymvWindow *w) {
+            db::Cursor *l = w->records()->item(0);
+            l->goTo(row);
+            l->setValue(u"newprice", num(value));
+        });
+    };
+    const Edit added = [](PaymvWindow *w) {
+        db::Cursor *l = w->records()->item(0);
+        l->appendBlank();
+        l->setValue(u"sitemno", u"OTH01"_s);
+        l->setValue(u"newprice", num(700));
+    };
+    const Edit dropped = [](PaymvWindow *w) {
+        db::Cursor *l = w->records()->item(0);
+        l->goTo(1);
+        l->markDeleted();
+    };
+    const qevra::test::StationCase<Edit> cases[] = {
+        {"a line added", added, title, 3},
+        {"a line deleted", dropped, title, 1},
+        {"a changed line deleted", dropped, price(1, 600), 0},
+    };
+    auto stored = [&](const QString &sql) {
+        const auto r = db->query(sql);
+        return r && r->rowCount() ? r->value(0) : QVariant();
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        db->exec(u"DELETE FROM \"PAYMV\""_s);
+        db->exec(u"DELETE FROM \"PAYMVI\""_s);
+        db->exec(u"UPDATE \"SAITEM\" SET payprice = 500 WHERE sitemno = 'OTH01'"_s);
+        insert("PAYMV", {{"tradeno", "M00001"}, {"salesno", "E01"}, {"tradedate", QDate(2024, 7, 1)}, {"nstype", num(1)},
+                         {"osalaryb", num(30000)}, {"nsalaryb", num(30000)}, {"ninsu", num(30300)}, {"nheainsu", num(30300)},
+                         {"nretlabor", num(36300)}, {"opos", "專員"}, {"npos", "專員"}, {"imaxno", 2}});
+        for (int n : {1, 2})
+            insert("PAYMVI", {{"tradeno", "M00001"}, {"salesno", "E01"}, {"sitemno", "OTH01"}, {"newprice", num(n == 1 ? 300 : 500)},
+                              {"line_no", num(n)}, {"pkno", n}});
+        PaymvWindow *a = editing(db);
+        PaymvWindow *b = editing(station());
+        c.theirs(b);
+        ui.boxes.clear();
+        b->cmdmenu1->savebtn->click();
+        ASSERT_EQ(b->pcondflag(), 2) << ui.messages().join(u'|').toStdString();
+        const QStringList before = standing();
+
+        c.mine(a);
+        ui.boxes.clear();
+        a->cmdmenu1->savebtn->click();
+        if (c.lines) {
+            EXPECT_EQ(a->pcondflag(), 2) << ui.messages().join(u'|').toStdString();
+            EXPECT_EQ(rows(u"PAYMVI"), c.lines);
+            EXPECT_EQ(stored(u"SELECT COUNT(DISTINCT line_no) FROM \"PAYMVI\""_s).toInt(), c.lines) << "numbered once";
+            EXPECT_EQ(stored(u"SELECT npos FROM \"PAYMV\""_s).toString().trimmed(), u"組長"_s);
+        } else {
+            ASSERT_FALSE(ui.messages().isEmpty());
+            EXPECT_EQ(ui.messages().last(), qevra::test::kDeletedElsewhere);
+            EXPECT_EQ(a->pcondflag(), 3);
+            EXPECT_EQ(standing(), before);
+        }
+        const Decimal last = Decimal::fromVariant(stored(u"SELECT newprice FROM \"PAYMVI\" ORDER BY line_no DESC, pkno DESC"_s));
+        EXPECT_EQ(Decimal::fromVariant(stored(u"SELECT payprice FROM \"SAITEM\" WHERE sitemno = 'OTH01'"_s)), last);
+        a->release();
+        b->release();
+    }
+    ui::windowServices().database = [this] { return db; };
 }
 
 TEST_P(PaymvWindows, ANewBasePayProposesTheInsuredAmountsUpward)

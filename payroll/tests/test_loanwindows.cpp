@@ -12,6 +12,7 @@
 #include "runtime/flags.h"
 #include "runtime/msgbox.h"
 #include "runtime/runenv.h"
+#include "testsupport/stationedits.h"
 #include "testsupport/uifixture.h"
 #include "testsupport/windowdriver.h"
 #include "ui/families.h"
@@ -286,6 +287,110 @@ TEST_P(LoanWindows, AnAmountBothStationsChangedIsAskedAboutAndTheBalancesFollow)
                                  EXPECT_EQ(amount(u"SELECT bkprice FROM \"SABWITEM\""_s), Decimal(kept));
                                  EXPECT_EQ(remark("SABKITEM"), QString::fromUtf16(c.remark));
                              });
+}
+
+// The other station adds or deletes a line of a slip this one edits: what
+// this station saves counts the lines as stored, so the slip's total and the
+// advance lines' repaid amounts agree with the stored lines; a line this one
+// changed that the other deleted refuses the save, nothing stored.
+TEST_P(LoanWindows, LinesAnotherStationAddedOrDeletedCountInTheTotalsAndBalances)
+{
+    auto reset = [&] {
+        for (const char *t : {"SALBW", "SABWITEM", "SALBK", "SABKITEM"})
+            db->exec(u"DELETE FROM \"%1\""_s.arg(QLatin1StringView(t)));
+        insert("SALBW", {{"tradeno", "B1"}, {"tradedate", QDate(2026, 1, 2)}, {"tbwprice", num(16000)}});
+        const struct {
+            const char *salesno, *bitemno;
+            int bw, bk;
+        } advances[] = {{"E1", "01", 10000, 3000}, {"E2", "02", 2000, 1000}, {"E1", "02", 4000, 0}};
+        for (const auto &a : advances)
+            insert("SABWITEM", {{"tradeno", "B1"}, {"tradedate", QDate(2026, 1, 2)}, {"salesno", a.salesno},
+                                {"bitemno", a.bitemno}, {"bwprice", num(a.bw)}, {"bkprice", num(a.bk)}});
+        insert("SALBK", {{"tradeno", "K1"}, {"tradedate", QDate(2026, 1, 5)}, {"tamount", num(4000)}, {"givetype", num(1)}});
+        for (const auto &a : advances)
+            if (a.bk)
+                insert("SABKITEM", {{"tradeno", "K1"}, {"tradedate", QDate(2026, 1, 5)}, {"bwno", "B1"}, {"salesno", a.salesno},
+                                    {"bitemno", a.bitemno}, {"bwprice", num(a.bw)}, {"bkprice", num(a.bk)},
+                                    {"saleprice", num(a.bk)}});
+    };
+    // The headers' totals and every advance line's repaid amount as the stored lines say.
+    auto agree = [&] {
+        EXPECT_EQ(amount(u"SELECT tbwprice FROM \"SALBW\""_s), amount(u"SELECT SUM(bwprice) FROM \"SABWITEM\""_s));
+        EXPECT_EQ(amount(u"SELECT tamount FROM \"SALBK\""_s), amount(u"SELECT SUM(saleprice) FROM \"SABKITEM\""_s));
+        auto lines = db->query(u"SELECT salesno, bitemno, bkprice FROM \"SABWITEM\""_s);
+        ASSERT_TRUE(lines);
+        for (lines->first(); !lines->eof(); lines->skip()) {
+            const QString who = lines->text(u"salesno").trimmed(), item = lines->text(u"bitemno").trimmed();
+            const Decimal repaid = amount(u"SELECT COALESCE(SUM(saleprice), 0) FROM \"SABKITEM\" WHERE salesno = '%1' AND bitemno = '%2'"_s.arg(who, item));
+            EXPECT_EQ(Decimal::fromVariant(lines->value(u"bkprice")), repaid) << who.toStdString() << ' ' << item.toStdString();
+        }
+    };
+    using qevra::test::dropLine;
+    auto at = [](int row, const char16_t *field, int value) { return qevra::test::setLine(row, QString::fromUtf16(field), num(value)); };
+    auto add = [](const char *bwno, const char *salesno, const char *bitemno, const char16_t *field, int value) {
+        return qevra::test::LineEdit([=](db::Cursor &l) {
+            l.appendBlank();
+            if (*bwno)
+                l.setValue(u"bwno", QString::fromLatin1(bwno));
+            l.setValue(u"salesno", QString::fromLatin1(salesno));
+            l.setValue(u"bitemno", QString::fromLatin1(bitemno));
+            l.setValue(QString::fromUtf16(field), num(value));
+        });
+    };
+    const struct {
+        bool repayment;
+        qevra::test::StationCase<> edits;
+    } cases[] = {
+        {false, {"advance, a line added", add("", "E2", "01", u"bwprice", 1500), at(0, u"bwprice", 11000), 4}},
+        {false, {"advance, a line deleted", dropLine(1), at(0, u"bwprice", 11000), 2}},
+        {false, {"advance, a changed line deleted", dropLine(1), at(1, u"bwprice", 4500), 0}},
+        {true, {"repayment, a line added", add("B1", "E1", "02", u"saleprice", 500), at(0, u"saleprice", 3500), 3}},
+        {true, {"repayment, a line deleted", dropLine(1), at(0, u"saleprice", 3500), 1}},
+        {true, {"repayment, a changed line deleted", dropLine(1), at(1, u"saleprice", 800), 0}},
+    };
+    for (const auto &row : cases) {
+        const bool repayment = row.repayment;
+        const auto &c = row.edits;
+        SCOPED_TRACE(c.name);
+        reset();
+        auto editing = [&](db::Database *on) -> LoanSlipWindow * {
+            ui::windowServices().database = [on] { return on; };
+            LoanSlipWindow *w = repayment ? static_cast<LoanSlipWindow *>(open<SalbkWindow>()) : open<SalbwWindow>();
+            EXPECT_TRUE(w->records()->findKey(repayment ? u"K1"_s : u"B1"_s));
+            w->records()->requeryItems();
+            w->refresh();
+            w->cmdmenu1->editbtn->click();
+            EXPECT_EQ(w->pcondflag(), 3);
+            return w;
+        };
+        LoanSlipWindow *a = editing(db);
+        LoanSlipWindow *b = editing(station());
+        c.theirs(*b->records()->item(0));
+        ui->boxes.clear();
+        ui->boxes.answer(button::No);   // not another slip
+        b->cmdmenu1->savebtn->click();
+        ASSERT_EQ(b->pcondflag(), 2) << ui->messages().join(u'|').toStdString();
+        const Decimal before = amount(repayment ? u"SELECT tamount FROM \"SALBK\""_s : u"SELECT tbwprice FROM \"SALBW\""_s);
+
+        c.mine(*a->records()->item(0));
+        ui->boxes.clear();
+        ui->boxes.answer(button::No);
+        a->cmdmenu1->savebtn->click();
+        const QString table = repayment ? u"SABKITEM"_s : u"SABWITEM"_s;
+        if (c.lines) {
+            EXPECT_EQ(a->pcondflag(), 2) << ui->messages().join(u'|').toStdString();
+            EXPECT_EQ(amount(u"SELECT COUNT(*) FROM \"%1\""_s.arg(table)), Decimal(c.lines));
+        } else {
+            ASSERT_FALSE(ui->messages().isEmpty());
+            EXPECT_EQ(ui->messages().last(), qevra::test::kDeletedElsewhere);
+            EXPECT_EQ(a->pcondflag(), 3);
+            EXPECT_EQ(amount(repayment ? u"SELECT tamount FROM \"SALBK\""_s : u"SELECT tbwprice FROM \"SALBW\""_s), before);
+        }
+        agree();
+        a->release();
+        b->release();
+    }
+    ui::windowServices().database = [this] { return db; };
 }
 
 TEST_P(LoanWindows, PickAnAdvanceLineAndTypeAnAdvanceNumber)

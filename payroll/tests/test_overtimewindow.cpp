@@ -6,6 +6,7 @@
 #include "payroll/tests/payvalues.h"
 #include "runtime/flags.h"
 #include "runtime/runenv.h"
+#include "testsupport/stationedits.h"
 #include "testsupport/uifixture.h"
 #include "ui/textdelegate.h"
 #include "ui/windowservices.h"
@@ -66,6 +67,32 @@ protected:
         m->setValue(u"wkedate", QDate(2026, 11, 30));
         m->setValue(u"datadate", QDate(2026, 12, 21));
         w->binder()->load();
+        return w;
+    }
+    // November's settlement brought in, calculated and saved; its number.
+    static QString savedNovember(UiEnv &ui)
+    {
+        OttranWindow *first = newNovember();
+        first->bringbtn->click();
+        first->calcbtn->click();
+        ui.boxes.answer(button::No);
+        first->cmdmenu1->savebtn->click();
+        EXPECT_EQ(first->pcondflag(), 2) << ui.messages().join(u'|').toStdString();
+        const QString tradeno = first->records()->main()->text(u"tradeno").trimmed();
+        first->release();
+        return tradeno;
+    }
+    // Settlement `tradeno` open for editing at station `on`.
+    static OttranWindow *editing(db::Database *on, const QString &tradeno)
+    {
+        ui::windowServices().database = [on] { return on; };
+        auto *w = new OttranWindow;
+        w->openWindow(ui::StdForms::OpenArgs::pair(11, 29));
+        EXPECT_TRUE(w->records()->findKey(tradeno));
+        w->records()->requeryItems();
+        w->refresh();
+        w->cmdmenu1->editbtn->click();
+        EXPECT_EQ(w->pcondflag(), 3);
         return w;
     }
     QString one(const QString &sql)
@@ -143,25 +170,7 @@ TEST_P(OttranWindowTest, AnAmountBothStationsChangedIsAskedAboutAndTheDocumentFo
 {
     UiEnv ui;
     flags(ui);
-    OttranWindow *first = newNovember();
-    first->bringbtn->click();
-    first->calcbtn->click();
-    ui.boxes.answer(button::No);
-    first->cmdmenu1->savebtn->click();
-    ASSERT_EQ(first->pcondflag(), 2) << ui.messages().join(u'|').toStdString();
-    first->release();
-
-    auto editing = [&](db::Database *on) {
-        ui::windowServices().database = [on] { return on; };
-        auto *w = new OttranWindow;
-        w->openWindow(ui::StdForms::OpenArgs::pair(11, 29));
-        EXPECT_TRUE(w->records()->findKey(QStringLiteral("000001")));
-        w->records()->requeryItems();
-        w->refresh();
-        w->cmdmenu1->editbtn->click();
-        EXPECT_EQ(w->pcondflag(), 3);
-        return w;
-    };
+    ASSERT_EQ(savedNovember(ui), QStringLiteral("000001"));
     auto line = [](OttranWindow *w) {
         db::Cursor *l = w->records()->item(1);
         l->goTo(0);
@@ -176,8 +185,8 @@ TEST_P(OttranWindowTest, AnAmountBothStationsChangedIsAskedAboutAndTheDocumentFo
     } rounds[] = {{button::No, 300, 320, u"補登", 300}, {button::Yes, 330, 340, u"改正", 340}};
     for (const auto &c : rounds) {
         SCOPED_TRACE(c.answer == button::No ? "No" : "Yes");
-        OttranWindow *a = editing(db);
-        OttranWindow *b = editing(station());
+        OttranWindow *a = editing(db, QStringLiteral("000001"));
+        OttranWindow *b = editing(station(), QStringLiteral("000001"));
         line(b)->setValue(u"payprice", num(c.theirs));
         line(b)->setValue(u"remnote", QString::fromUtf16(c.remark));
         b->cmdmenu1->savebtn->click();
@@ -217,6 +226,63 @@ TEST_P(OttranWindowTest, HoursNoItemPaysAreNamedAtTheEnd)
     EXPECT_EQ(w->records()->item(1)->rowCount(), 2) << "the hours an item pays stay";
     w->cmdmenu1->abortbtn->click();
     w->release();
+}
+
+// The other station adds or deletes an item line of a settlement this one
+// edits: the allowance document holds the item lines as stored; a line this
+// one changed that the other deleted refuses the save.
+TEST_P(OttranWindowTest, ItemLinesAnotherStationAddedOrDeletedAreOnTheDocument)
+{
+    UiEnv ui;
+    flags(ui);
+    using qevra::test::dropLine;
+    auto price = [](int row, int value) { return qevra::test::setLine(row, QStringLiteral("payprice"), num(value)); };
+    const qevra::test::LineEdit added = [](db::Cursor &l) {
+        l.appendBlank();
+        l.setValue(u"salesno", QStringLiteral("E2"));
+        l.setValue(u"sitemno", QStringLiteral("101"));
+        l.setValue(u"payprice", num("50"));
+    };
+    const qevra::test::StationCase<> cases[] = {
+        {"a line added", added, price(0, 280), 3},
+        {"a line deleted", dropLine(1), price(0, 280), 1},
+        {"a changed line deleted", dropLine(1), price(1, 610), 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char *t : {"OTTRAN", "OTTWKDI", "OTTWKPI", "WKPAY", "WKPITEM"})
+            db->exec(QStringLiteral("DELETE FROM \"%1\"").arg(QLatin1StringView(t)));
+        ui::windowServices().database = [this] { return db; };
+        const QString tradeno = savedNovember(ui);
+        OttranWindow *a = editing(db, tradeno);
+        OttranWindow *b = editing(station(), tradeno);
+        ASSERT_EQ(b->records()->item(1)->rowCount(), 2);
+        c.theirs(*b->records()->item(1));
+        ui.boxes.clear();
+        b->cmdmenu1->savebtn->click();
+        ASSERT_EQ(b->pcondflag(), 2) << ui.messages().join(u'|').toStdString();
+        const QString before = one(u"SELECT SUM(payprice) FROM \"WKPITEM\""_s);
+
+        c.mine(*a->records()->item(1));
+        ui.boxes.clear();
+        a->cmdmenu1->savebtn->click();
+        if (c.lines) {
+            EXPECT_EQ(a->pcondflag(), 2) << ui.messages().join(u'|').toStdString();
+            EXPECT_EQ(one(u"SELECT COUNT(*) FROM \"OTTWKPI\""_s), QString::number(c.lines));
+        } else {
+            ASSERT_FALSE(ui.messages().isEmpty());
+            EXPECT_EQ(ui.messages().last(), qevra::test::kDeletedElsewhere);
+            EXPECT_EQ(a->pcondflag(), 3);
+            EXPECT_EQ(one(u"SELECT SUM(payprice) FROM \"WKPITEM\""_s), before);
+        }
+        EXPECT_EQ(one(u"SELECT COUNT(*) FROM \"WKPITEM\""_s), one(u"SELECT COUNT(*) FROM \"OTTWKPI\""_s));
+        EXPECT_EQ(one(u"SELECT SUM(payprice) FROM \"WKPITEM\""_s), one(u"SELECT SUM(payprice) FROM \"OTTWKPI\""_s));
+        EXPECT_EQ(one(u"SELECT COUNT(DISTINCT line_no) FROM \"OTTWKPI\""_s), one(u"SELECT COUNT(*) FROM \"OTTWKPI\""_s))
+            << "numbered once";
+        a->release();
+        b->release();
+    }
+    ui::windowServices().database = [this] { return db; };
 }
 
 // As a clerk goes: the employee bounds typed and left, the bring-in, the

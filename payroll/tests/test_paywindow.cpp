@@ -12,6 +12,7 @@
 #include "runtime/flags.h"
 #include "runtime/msgbox.h"
 #include "runtime/runenv.h"
+#include "testsupport/stationedits.h"
 #include "testsupport/uifixture.h"
 #include "ui/windowregistry.h"
 #include "ui/windowservices.h"
@@ -266,6 +267,82 @@ TEST_P(PayWin, SaveNumbersCompletesLinesAndRefusesUnknownCodes)
     EXPECT_EQ(lines->value(2).toString().trimmed(), u"2026");
     EXPECT_TRUE(w->fgetkey1->isEnabled());
     w->release();
+}
+
+// The other station adds or deletes a line of a slip this one edits: the
+// slip's totals are worked out from the lines as stored; a line this one
+// changed that the other deleted refuses the save.
+TEST_P(PayWin, TotalsCountTheLinesAnotherStationAddedOrDeleted)
+{
+    using Edit = std::function<void(PayWindow *)>;
+    auto price = [](bool addition, int value) {
+        return Edit([=](PayWindow *w) {
+            db::Cursor *l = addition ? w->additions() : w->deductions();
+            l->goTo(0);
+            l->setValue(u"price", n(value));
+        });
+    };
+    const Edit added = [](PayWindow *w) {
+        db::Cursor *l = w->additions();
+        l->appendBlank();
+        l->setValue(u"sitemno", u"A02"_s);
+        l->setValue(u"price", n(1000));
+    };
+    const Edit dropped = [](PayWindow *w) {
+        w->deductions()->goTo(0);
+        w->deductions()->markDeleted();
+    };
+    const qevra::test::StationCase<Edit> cases[] = {
+        {"an addition added", added, price(false, 600), 3},
+        {"a deduction deleted", dropped, price(true, 30500), 1},
+        {"a changed deduction deleted", dropped, price(false, 600), 0},
+    };
+    auto value = [&](const QString &sql) {
+        const auto c = db->query(sql);
+        return c && c->rowCount() ? d(c->value(0)) : Decimal(-1);
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char *t : {"PAY", "PAYITEMA", "PAYITEMB"})
+            db->exec(u"DELETE FROM \"%1\""_s.arg(QLatin1StringView(t)));
+        record("P00001", "E001", 30000, 500);
+        auto editing = [&](db::Database *on) {
+            ui::windowServices().database = [on] { return on; };
+            PayWindow *w = open();
+            EXPECT_EQ(w->fgetkey1->value().trimmed(), u"P00001");
+            w->cmdmenu1->editbtn->click();
+            EXPECT_EQ(w->pcondflag(), 3);
+            return w;
+        };
+        PayWindow *a = editing(db);
+        PayWindow *b = editing(station());
+        c.theirs(b);
+        ui->boxes.clear();
+        b->cmdmenu1->savebtn->click();
+        ASSERT_EQ(b->pcondflag(), 2) << said().join(u'|').toStdString();
+        const Decimal before = value(u"SELECT amount FROM \"PAY\""_s);
+
+        c.mine(a);
+        ui->boxes.clear();
+        a->cmdmenu1->savebtn->click();
+        if (c.lines) {
+            EXPECT_EQ(a->pcondflag(), 2) << said().join(u'|').toStdString();
+            EXPECT_EQ(count("PAYITEMA") + count("PAYITEMB"), c.lines);
+        } else {
+            ASSERT_FALSE(said().isEmpty());
+            EXPECT_EQ(said().last(), u'S' + qevra::test::kDeletedElsewhere);
+            EXPECT_EQ(a->pcondflag(), 3);
+            EXPECT_EQ(value(u"SELECT amount FROM \"PAY\""_s), before);
+        }
+        const Decimal additions = value(u"SELECT COALESCE(SUM(price), 0) FROM \"PAYITEMA\""_s),
+                      deductions = value(u"SELECT COALESCE(SUM(price), 0) FROM \"PAYITEMB\""_s);
+        EXPECT_EQ(value(u"SELECT amounta FROM \"PAY\""_s), additions);
+        EXPECT_EQ(value(u"SELECT amountb FROM \"PAY\""_s), deductions);
+        EXPECT_EQ(value(u"SELECT amount FROM \"PAY\""_s), additions - deductions);
+        a->release();
+        b->release();
+    }
+    ui::windowServices().database = [this] { return db; };
 }
 
 TEST_P(PayWin, TypedNumberAlreadyStoredIsRefusedAtSave)
