@@ -28,7 +28,7 @@ QString freshDir(const QString &tag)
     static std::vector<std::unique_ptr<QTemporaryDir>> dirs;
     // The system's temporary folder as it was at the first call, before the
     // test main gave the process a temporary folder of its own: fresh folders
-    // keep their short paths (file boxes take 50 characters).
+    // keep their short paths (a stored path setting holds 30 bytes).
     static const QString root = QDir::tempPath();
     auto dir = std::make_unique<QTemporaryDir>(root + QStringLiteral("/qevra-")
                                                + (tag.isEmpty() ? QStringLiteral("t") : tag)
