@@ -670,8 +670,6 @@ void WkdayWindow::save()
             ui::errorBox(QStringLiteral("此編號已存在檔內"), QStringLiteral("This number already exists within the file"));
             fgetkey1->setEnabled(true);
             fgetkey1->setFocus();
-        } else if (w == SlipWrite::HeaderGone) {
-            msgbox(db::goneMessage(false), db::goneMessage(true));
         } else if (w != SlipWrite::Overflow) {
             msgbox(QStringLiteral("S存檔不成功,請重存!"), QStringLiteral("SSave unsuccessful, please save again!"));
         }

@@ -111,8 +111,7 @@ public:
         // A whole number stores as the integer its text becomes in a NUMERIC
         // column (15 digits keep it exact); bound as one, SQLite need not read it.
         static constexpr qint64 kPow10[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000};
-        constexpr qint64 kWhole = kLiteWhole;
-        if (scale == 0 && units > -kWhole && units < kWhole)   // whole amounts, most of them
+        if (scale == 0 && units > -kLiteWhole && units < kLiteWhole)   // whole amounts, most of them
             return integer(qint64(units));
         if (scale > 0 && scale < 10) {
             // Most amounts fit 64 bits: divided without the 128-bit routines.
@@ -120,12 +119,12 @@ public:
                 const qint64 u = qint64(units);
                 if (u % kPow10[scale] == 0) {
                     const qint64 whole = u / kPow10[scale];
-                    if (whole > -kWhole && whole < kWhole)
+                    if (whole > -kLiteWhole && whole < kLiteWhole)
                         return integer(whole);
                 }
             } else if (units % kPow10[scale] == 0) {
                 const __int128 whole = units / kPow10[scale];
-                if (whole > -kWhole && whole < kWhole)
+                if (whole > -kLiteWhole && whole < kLiteWhole)
                     return integer(qint64(whole));
             }
         }
@@ -723,8 +722,6 @@ void RowWriter::number(const Decimal &d)
         const __int128 u = d.units();
         if (u >= b.pos || u <= -b.neg)
             return refuse(*c, QVariant::fromValue(d));
-        if (m_lite && c->decimals == 0 && u > -kLiteWhole && u < kLiteWhole)
-            return m_lite->integer(qint64(u));   // as LiteSink::number binds it
         return toSink([&](auto &s) { s.number(u, c->decimals); });
     }
     if (b.pos && d.isValid() && d.scale() <= c->decimals && c->decimals <= Decimal::kMaxScale) {

@@ -1138,10 +1138,12 @@ SaveResult saveOnce(Database &db, const std::vector<Cursor *> &cursors, WriteMod
     std::optional<ConflictCheck> conflicts;
     if (options.conflicts) {
         conflicts.emplace(cursors, options.mergeStored);
+        // The stored lines, read under the record's lock, do not change
+        // while the question is asked.
+        if (options.mergeStored)
+            if (const SaveRefusal why = rules.mergeLines(); why != SaveRefusal::None)
+                return rolledBack(why);
         for (;;) {
-            if (options.mergeStored)
-                if (const SaveRefusal why = rules.mergeLines(); why != SaveRefusal::None)
-                    return rolledBack(why);
             if (const int unread = conflicts->read(db); unread >= 0) {
                 rolledBack(SaveRefusal::Write);
                 result.written.assign(cursors.size(), true); // which cursor could not be written
@@ -1200,12 +1202,6 @@ SaveResult saveOnce(Database &db, const std::vector<Cursor *> &cursors, WriteMod
 }
 
 } // namespace
-
-QString goneMessage(bool english)
-{
-    return english ? QStringLiteral("SAnother station deleted what was changed here since it was read: nothing was saved!")
-                   : QStringLiteral("S本站修改的資料在讀取後已被其他工作站刪除,未存檔!");
-}
 
 SaveResult saveCursors(Database &db, const std::vector<Cursor *> &cursors, WriteMode mode, const SaveOptions &options)
 {

@@ -130,9 +130,6 @@ struct SaveResult {
     bool ok() const { return refusal == SaveRefusal::None; }
 };
 
-// The clerk's message for a save refused with HeaderGone ("S..." for msgbox).
-QString goneMessage(bool english);
-
 // Several cursors in one transaction with the checks above; the reason of a
 // refusal in db.lastError() too.
 SaveResult saveCursors(Database &db, const std::vector<Cursor *> &cursors, WriteMode mode,

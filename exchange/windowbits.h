@@ -1,5 +1,6 @@
 #pragma once
 // Small pieces the exchange windows share.
+#include "runtime/pathlimit.h"
 #include "ui/stdforms.h"
 
 #include <QList>
@@ -22,7 +23,7 @@ class PChoiceX;
 
 namespace qevra::exchange {
 
-constexpr int kPathLength = 1024;   // longest folder or file typed
+constexpr int kPathLength = kLongestPath;   // longest folder or file typed
 
 db::Database *database();
 

@@ -59,9 +59,6 @@ QString orderMessage(const AdjustmentResult &r, bool english)
         m = english ? QStringLiteral("SThis number already exists within the file")
                     : QStringLiteral("S此編號已存在檔內");
         break;
-    case Outcome::Gone:
-        m = db::goneMessage(english);
-        break;
     case Outcome::ReadFailed:
     case Outcome::WriteFailed:
         m = english ? QStringLiteral("SThe save failed, please save again!")
@@ -351,7 +348,7 @@ AdjustmentResult saveAdjustment(db::Database &db, db::Cursor &order, db::Cursor 
     };
     const db::SaveResult saved = db::saveCursors(db, {&order, &lines, &sales, &items}, db::WriteMode::Forced, options);
     if (!saved.ok() && r.saved()) {
-        r.outcome = saved.refusal == db::SaveRefusal::HeaderGone ? Outcome::Gone : Outcome::WriteFailed;
+        r.outcome = Outcome::WriteFailed;
         r.error = db.lastError();
     }
     return r;

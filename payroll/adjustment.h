@@ -44,8 +44,7 @@ struct InsuredProposal {
 InsuredProposal proposeInsured(const insurance::GradeTables &grades, const Decimal &salary);
 
 struct AdjustmentResult {
-    // Gone: another station deleted the order or a line changed here.
-    enum class Outcome { Saved, OldScheme, NoEmployee, KeyExists, Gone, ReadFailed, WriteFailed };
+    enum class Outcome { Saved, OldScheme, NoEmployee, KeyExists, ReadFailed, WriteFailed };
     Outcome outcome = Outcome::Saved;
     QString error;
     QStringList notes;   // capped or negative counts, off-grade amounts, naming the employee

@@ -36,8 +36,7 @@ void showCodeNames(QTableView *grid, int nameColumn, int codeColumn, QHash<QStri
 
 db::DataSession *callerSession(const ui::OpenRequest &r)
 {
-    const ui::StdForms *caller = r.callerForm();
-    return caller ? caller->session() : nullptr;
+    return r.callerSession();
 }
 
 db::Cursor *callerCursor(const ui::OpenRequest &r)

@@ -254,8 +254,6 @@ LoanSave slipSaved(const db::SaveResult &saved, const Refusal &refusal, db::Curs
     if (!saved.ok() || !allOk(saved.written)) {
         if (refusal.set())
             return refused(refusal.zh, refusal.en);
-        if (saved.refusal == db::SaveRefusal::HeaderGone)
-            return refused(db::goneMessage(false), db::goneMessage(true));
         return saveFailed();
     }
     LoanSave r = succeeded(key(head.text(u"tradeno")));

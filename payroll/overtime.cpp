@@ -721,13 +721,9 @@ SettlementSave saveSettlement(Database &db, const OvertimeSettings &s, Cursor &h
         AllowanceRules::prepareLines(wkpay, wkpitem);
         return true;
     };
-    const db::SaveResult saved = db::saveCursors(db, {&header, &attendance, &items, &wkpay, &wkpitem}, db::WriteMode::Forced, options);
-    r.ok = saved.ok();
+    r.ok = db::saveCursors(db, {&header, &attendance, &items, &wkpay, &wkpitem}, db::WriteMode::Forced, options).ok();
     if (!r.ok) {
-        const bool gone = refusal.isEmpty() && saved.refusal == db::SaveRefusal::HeaderGone;
-        r.message = gone ? db::goneMessage(false) : refusal.isEmpty() ? kSaveFailed : refusal;
-        if (gone)
-            r.messageEn = db::goneMessage(true);
+        r.message = refusal.isEmpty() ? kSaveFailed : refusal;
         return r;
     }
     r.tradeno = tradeno;

@@ -123,7 +123,6 @@ struct SettlementNumbers {
 struct SettlementSave {
     bool ok = false;
     QString message;            // the box to show when !ok
-    QString messageEn;          // its English, when it has one
     QString tradeno, wkpno;
 };
 

@@ -319,7 +319,7 @@ void OttranWindow::save()
                                             });
     if (!r.ok) {
         // Nothing stored: the settlement stays as typed, in its mode.
-        r.messageEn.isEmpty() ? msgbox(r.message) : msgbox(r.message, r.messageEn);
+        msgbox(r.message);
         binder()->load();
         refresh();
         cmdmenu1->onoffcmd(ui::CmdMenu::editState());

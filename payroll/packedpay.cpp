@@ -502,7 +502,7 @@ void PackedPayRecords::view(size_t i, const Stamp &stamp, PayRecordView *v, Line
         }
     }
     if (span)
-        *span = unchanged ? Lines{linesFrom, in.offset(bytes)} : Lines{};
+        *span = unchanged ? Lines{linesFrom} : Lines{};
     v->paid.clear();
     v->paid.resize(size_t(in.varint()));
     for (PaidLine &p : v->paid)

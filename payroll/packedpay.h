@@ -59,11 +59,11 @@ public:
         QString tradeno, taxyear;
         QString dropZero;   // deductions of this item with a zero amount are left out (empty: none)
     };
-    // Where a viewed record's lines lie in its bytes, when the stamp changes
+    // Where a viewed record's lines begin in its bytes, when the stamp changes
     // none of them (their key fields all the record's, none left out): the
     // restamp then copies them whole.
     struct Lines {
-        qsizetype from = -1, to = -1;
+        qsizetype from = -1;
     };
     // Record i as a save writes it with `stamp`, read from its bytes without
     // making a PayRecord (its views valid until the next one is made).

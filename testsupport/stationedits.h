@@ -40,7 +40,9 @@ struct StationCase {
     int lines;
 };
 
-// What a save refused for a line or record the other station deleted shows.
-inline const QString kDeletedElsewhere = QStringLiteral("本站修改的資料在讀取後已被其他工作站刪除,未存檔!");
+// What a save refused for a line or record the other station deleted shows:
+// the desks' failure message, or the command bar's followed by its views' results.
+inline const QString kSaveAgain = QStringLiteral("存檔不成功,請重存!");
+inline const QString kCheckAndReinput = QStringLiteral("存檔不成功!請檢查及重新輸入!(");
 
 } // namespace qevra::test

@@ -2,7 +2,6 @@
 
 #include "database/cursor.h"
 #include "database/session.h"
-#include "database/tablesave.h"
 #include "runtime/flags.h"
 #include "runtime/msgbox.h"
 #include "ui/keyboxes.h"
@@ -369,8 +368,6 @@ void CmdMenu::saveClick()
             ; // the window's own message was shown
         else if (m_records->lastFailure() == SaveFailure::KeyExists)
             errorBox(QStringLiteral("此編號已存在檔內"), QStringLiteral("This number already exists within the file"));
-        else if (m_records->lastFailure() == SaveFailure::HeaderGone)
-            msgbox(db::goneMessage(false), db::goneMessage(true));
         else
             msgbox(QStringLiteral("S存檔不成功!請檢查及重新輸入!(") + result + u')',
                    QStringLiteral("SSave unsuccessful,please check and re-input!!(") + result + u')');

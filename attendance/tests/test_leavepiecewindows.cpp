@@ -289,7 +289,7 @@ TEST_P(LeavePieceWindows, QtyTotalsCountTheLinesAnotherStationAddedOrDeleted)
             EXPECT_EQ(count("QTITEM"), c.lines);
         } else {
             ASSERT_FALSE(ui.messages().isEmpty());
-            EXPECT_EQ(ui.messages().last(), qevra::test::kDeletedElsewhere);
+            EXPECT_TRUE(ui.messages().last().startsWith(qevra::test::kCheckAndReinput)) << ui.messages().last().toStdString();
             EXPECT_EQ(a->pcondflag(), 3);
             EXPECT_EQ(stored(u"SELECT amount FROM \"QTY\""_s), before);
         }

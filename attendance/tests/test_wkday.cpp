@@ -549,7 +549,7 @@ TEST_P(Wkday, DaysAnotherStationAddedOrDeletedCountInTheTotalsAndCounters)
             EXPECT_EQ(count("WKDITEM"), c.lines);
         } else {
             ASSERT_FALSE(ui.messages().isEmpty());
-            EXPECT_EQ(ui.messages().last(), qevra::test::kDeletedElsewhere);
+            EXPECT_EQ(ui.messages().last(), qevra::test::kSaveAgain);
             EXPECT_EQ(a->pcondflag(), 3);
             EXPECT_EQ(stored("WKDAY", "twkday", "tradeno = 'W00001'"), before);
         }

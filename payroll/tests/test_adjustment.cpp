@@ -570,7 +570,7 @@ TEST_P(PaymvWindows, LinesAnotherStationAddedOrDeletedDecideTheEmployeesItems)
             EXPECT_EQ(stored(u"SELECT npos FROM \"PAYMV\""_s).toString().trimmed(), u"組長"_s);
         } else {
             ASSERT_FALSE(ui.messages().isEmpty());
-            EXPECT_EQ(ui.messages().last(), qevra::test::kDeletedElsewhere);
+            EXPECT_EQ(ui.messages().last(), qevra::test::kSaveAgain);
             EXPECT_EQ(a->pcondflag(), 3);
             EXPECT_EQ(standing(), before);
         }

@@ -382,7 +382,7 @@ TEST_P(LoanWindows, LinesAnotherStationAddedOrDeletedCountInTheTotalsAndBalances
             EXPECT_EQ(amount(u"SELECT COUNT(*) FROM \"%1\""_s.arg(table)), Decimal(c.lines));
         } else {
             ASSERT_FALSE(ui->messages().isEmpty());
-            EXPECT_EQ(ui->messages().last(), qevra::test::kDeletedElsewhere);
+            EXPECT_EQ(ui->messages().last(), qevra::test::kSaveAgain);
             EXPECT_EQ(a->pcondflag(), 3);
             EXPECT_EQ(amount(repayment ? u"SELECT tamount FROM \"SALBK\""_s : u"SELECT tbwprice FROM \"SALBW\""_s), before);
         }

@@ -271,7 +271,7 @@ TEST_P(OttranWindowTest, ItemLinesAnotherStationAddedOrDeletedAreOnTheDocument)
             EXPECT_EQ(one(u"SELECT COUNT(*) FROM \"OTTWKPI\""_s), QString::number(c.lines));
         } else {
             ASSERT_FALSE(ui.messages().isEmpty());
-            EXPECT_EQ(ui.messages().last(), qevra::test::kDeletedElsewhere);
+            EXPECT_EQ(ui.messages().last(), qevra::test::kSaveAgain);
             EXPECT_EQ(a->pcondflag(), 3);
             EXPECT_EQ(one(u"SELECT SUM(payprice) FROM \"WKPITEM\""_s), before);
         }

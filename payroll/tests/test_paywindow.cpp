@@ -330,7 +330,7 @@ TEST_P(PayWin, TotalsCountTheLinesAnotherStationAddedOrDeleted)
             EXPECT_EQ(count("PAYITEMA") + count("PAYITEMB"), c.lines);
         } else {
             ASSERT_FALSE(said().isEmpty());
-            EXPECT_EQ(said().last(), u'S' + qevra::test::kDeletedElsewhere);
+            EXPECT_TRUE(said().last().startsWith(u'S' + qevra::test::kCheckAndReinput)) << said().last().toStdString();
             EXPECT_EQ(a->pcondflag(), 3);
             EXPECT_EQ(value(u"SELECT amount FROM \"PAY\""_s), before);
         }
