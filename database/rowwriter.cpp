@@ -234,11 +234,7 @@ public:
     }
 
 private:
-    struct Cell {
-        enum Kind : char { Text, Text16, Integer, Blob, Null } kind;
-        qint64 a;      // offset in m_utf8, index in m_texts16, or the integer
-        qsizetype b;   // length
-    };
+    using Cell = RowWriter::Chunk::Cell;
 
     Database &m_db;
     sqlite3 *m_handle;
@@ -246,37 +242,21 @@ private:
     SqliteStatement m_full, m_last;
     bool m_wantIds;
     bool m_tookIds = false;   // since the last settle()
-    int m_perRow, m_perStatement = 1;
+    int m_perRow;
     int m_fullRows = 0, m_lastRows = 0;
     QString m_head, m_one, m_fullSql, m_lastSql;
-    // The chunk's values: room for a full chunk made once.
-    std::vector<Cell> m_cells;
-    size_t m_used = 0;
-    Cell &cell()
-    {
-        if (m_used == m_cells.size()) [[unlikely]]
-            m_cells.resize(m_cells.size() * 2 + 64);
-        return m_cells[m_used++];
-    }
-    // The chunk's bytes, appended to for every value: its room grows and is
-    // kept, nothing else is done to it.
-    struct Bytes {
-        std::vector<char> room;
-        size_t used = 0;
-        char *grow(size_t n)
-        {
-            if (used + n > room.size())
-                room.resize(std::max(room.size() * 2, used + n + 4096));
-            char *p = room.data() + used;
-            used += n;
-            return p;
-        }
-        size_t size() const { return used; }
-        const char *data() const { return room.data(); }
-        void clear() { used = 0; }
-        void truncate(size_t n) { used = n; }
-    };
-    Bytes m_utf8;
+
+public:
+    // The chunk's values, which the writer appends to directly.
+    RowWriter::Chunk m_chunk;
+
+private:
+    int &m_perStatement = m_chunk.perStatement;
+    int &m_rowsHeld = m_chunk.rowsHeld;
+    std::vector<Cell> &m_cells = m_chunk.cells;
+    size_t &m_used = m_chunk.used;
+    RowWriter::Chunk::Bytes &m_utf8 = m_chunk.utf8;
+    Cell &cell() { return m_chunk.cell(); }
     // A text's UTF-8 bytes appended (ASCII copied as it is); false for one
     // holding a lone surrogate, which is bound as UTF-16.
     bool appendText(QStringView t)
@@ -311,7 +291,6 @@ private:
         return true;
     }
     std::vector<QString> m_texts16;
-    int m_rowsHeld = 0;
 };
 
 // PostgreSQL: the chunk's rows as COPY text, each behind the row id drawn for
@@ -602,6 +581,7 @@ RowWriter::RowWriter(Database &db, const QString &table, QList<Column> columns, 
     else if (sqlite3 *h = sqliteHandle(db)) {
         auto lite = std::make_unique<LiteSink>(db, h, table, m_columns, wantIds);
         m_lite = lite.get();
+        m_chunk = &lite->m_chunk;
         m_sink = std::move(lite);
     }
     else if (PGconn *c = postgresHandle(db))
@@ -611,6 +591,7 @@ RowWriter::RowWriter(Database &db, const QString &table, QList<Column> columns, 
     // As Decimal::fitsNumeric bounds them: the digits before the point (less
     // the sign of a negative) and the places.
     m_bounds.resize(size_t(m_columns.size()));
+    m_whole.resize(size_t(m_columns.size()));
     for (qsizetype i = 0; i < m_columns.size(); ++i) {
         const Column &col = m_columns[i];
         const int whole = col.width - (col.decimals > 0 ? col.decimals + 1 : 0);
@@ -620,6 +601,13 @@ RowWriter::RowWriter(Database &db, const QString &table, QList<Column> columns, 
         for (int k = 0; k < whole + col.decimals; ++k)
             pos *= 10;
         m_bounds[size_t(i)] = {pos, pos / 10};
+        if (col.decimals < 10) {
+            __int128 unit = 1;
+            for (int k = 0; k < col.decimals; ++k)
+                unit *= 10;
+            m_whole[size_t(i)] = {qint64(std::min<__int128>(pos / unit, kLiteWhole)),
+                                  qint64(std::min<__int128>(pos / 10 / unit, kLiteWhole))};
+        }
     }
 }
 
@@ -697,7 +685,7 @@ RowWriter::Text RowWriter::prepare(int column, const QString &t) const
     return out;
 }
 
-void RowWriter::text(const Text &t)
+void RowWriter::checkedText(const Text &t)
 {
     if (!t.ready || t.column != m_at)
         return text(t.value);
@@ -706,8 +694,43 @@ void RowWriter::text(const Text &t)
     toSink([&](auto &s) { s.encoded(t.encoded); });
 }
 
-void RowWriter::number(const Decimal &d)
+namespace {
+constexpr auto kPowers = [] {
+    std::array<long long, Decimal::kMaxScale + 1> p{};
+    p[0] = 1;
+    for (size_t k = 1; k < p.size(); ++k)
+        p[k] = p[k - 1] * 10;
+    return p;
+}();
+} // namespace
+
+// Most values: held at the column's scale or fewer places (the same units
+// scaled up, exactly), within 64 bits, checked against its bounds worked out
+// once. False, nothing written, for the others.
+inline bool RowWriter::placed(__int128 units, int scale)
 {
+    if (!ok() || m_at >= m_columns.size()) [[unlikely]]
+        return false;
+    const Column &c = m_columns.constData()[m_at];
+    const Bounds &b = m_bounds[size_t(m_at)];
+    if (c.type != FieldType::Numeric || !b.pos || scale < 0 || scale > c.decimals || c.decimals > Decimal::kMaxScale)
+        return false;
+    const int up = c.decimals - scale;
+    if (up > 0 && (units <= -kPowers[18] || units >= kPowers[18]))
+        return false;
+    const __int128 u = units * kPowers[size_t(up)];
+    ++m_at;
+    if (u >= b.pos || u <= -b.neg)
+        refuse(c, QVariant::fromValue(Decimal::fromUnits(units, scale)));
+    else
+        toSink([&](auto &s) { s.number(u, c.decimals); });
+    return true;
+}
+
+void RowWriter::checkedNumber(const Decimal &d)
+{
+    if (d.isValid() && placed(d.units(), d.scale()))
+        return;
     const Column *c = nextColumn();
     if (!c)
         return;
@@ -715,32 +738,7 @@ void RowWriter::number(const Decimal &d)
         --m_at;
         return value(QVariant::fromValue(d));
     }
-    // At the column's scale, checked against its bounds worked out once.
     const Bounds &b = m_bounds[size_t(m_at - 1)];
-    // Most values: held at the column's scale, within 64 bits.
-    if (b.pos && d.isValid() && d.scale() == c->decimals) {
-        const __int128 u = d.units();
-        if (u >= b.pos || u <= -b.neg)
-            return refuse(*c, QVariant::fromValue(d));
-        return toSink([&](auto &s) { s.number(u, c->decimals); });
-    }
-    if (b.pos && d.isValid() && d.scale() <= c->decimals && c->decimals <= Decimal::kMaxScale) {
-        // Fewer places than the column's: the same units scaled up, exactly.
-        static constexpr auto kPow10 = [] {
-            std::array<long long, Decimal::kMaxScale + 1> p{};
-            p[0] = 1;
-            for (size_t k = 1; k < p.size(); ++k)
-                p[k] = p[k - 1] * 10;
-            return p;
-        }();
-        const int up = c->decimals - d.scale();
-        if (up == 0 || (d.units() > -kPow10[18] && d.units() < kPow10[18])) {
-            const __int128 u = d.units() * kPow10[size_t(up)];
-            if (u >= b.pos || u <= -b.neg)
-                return refuse(*c, QVariant::fromValue(d));
-            return toSink([&](auto &s) { s.number(u, c->decimals); });
-        }
-    }
     const Decimal n = d.isValid() && d.scale() == c->decimals ? d : d.round(c->decimals).withScale(c->decimals);
     if (b.pos && n.isValid() && n.scale() == c->decimals) {
         if (n.units() >= b.pos || n.units() <= -b.neg)
@@ -751,6 +749,12 @@ void RowWriter::number(const Decimal &d)
     if (n.scale() != c->decimals)   // more places than a Decimal holds
         return m_sink->text(n.toString(c->decimals));
     m_sink->number(n.units(), n.scale());   // n holds exactly the field's places
+}
+
+void RowWriter::checkedNumber(__int128 units, int scale)
+{
+    if (scale < 0 || scale > Decimal::kMaxScale || !placed(units, scale))
+        checkedNumber(Decimal::fromUnits(units, scale));
 }
 
 void RowWriter::date(const QDate &d)
@@ -765,7 +769,7 @@ void RowWriter::date(const QDate &d)
     toSink([&](auto &s) { writeDate(s, d, &m_lastDate, m_lastDateText); });
 }
 
-void RowWriter::integer(int v)
+void RowWriter::checkedInteger(int v)
 {
     const Column *c = nextColumn();
     if (!c)
@@ -816,7 +820,7 @@ void RowWriter::value(const QVariant &v)
     }
 }
 
-bool RowWriter::endRow()
+bool RowWriter::checkedEndRow()
 {
     if (!ok())
         return false;

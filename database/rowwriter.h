@@ -30,6 +30,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -56,16 +58,52 @@ public:
     };
     Text prepare(int column, const QString &t) const;
     // The next column's value, made ready for that column by prepare().
-    void text(const Text &t);
-    void number(const Decimal &d);
+    void text(const Text &t)
+    {
+        if (m_chunk && t.ready && t.column == m_at && m_at < m_columns.size() && ok()) [[likely]] {
+            ++m_at;
+            return m_chunk->text(t.encoded.constData(), t.encoded.size());
+        }
+        checkedText(t);
+    }
+    void number(const Decimal &d)
+    {
+        if (d.isValid() && d.scale() == 0 && whole(d.units()))
+            return;
+        checkedNumber(d);
+    }
+    // The same for Decimal::fromUnits(units, scale), without making it.
+    void number(__int128 units, int scale)
+    {
+        if (scale == 0 && whole(units))
+            return;
+        checkedNumber(units, scale);
+    }
     void date(const QDate &d);
-    void integer(int v);
+    void integer(int v)
+    {
+        if (m_chunk && m_at < m_columns.size() && ok() && m_columns.constData()[m_at].type == FieldType::Integer) [[likely]] {
+            ++m_at;
+            m_chunk->cell() = {Chunk::Cell::Integer, v, 0};
+            return;
+        }
+        checkedInteger(v);
+    }
     void logical(bool v);
     void value(const QVariant &v);
     // The row is complete (a full chunk goes to the server). False when a
     // value was refused or the server refused the chunk; the writer then
     // takes no more rows.
-    bool endRow();
+    bool endRow()
+    {
+        if (m_chunk && m_at == m_columns.size() && m_chunk->rowsHeld + 1 < m_chunk->perStatement && ok()) [[likely]] {
+            ++m_chunk->rowsHeld;
+            m_at = 0;
+            ++m_rows;
+            return true;
+        }
+        return checkedEndRow();
+    }
     // The last chunk.
     bool finish();
 
@@ -76,6 +114,46 @@ public:
 
     class Sink;
     class LiteSink;
+    // SQLite's chunk: the values of the rows held, their bytes in one buffer
+    // (its room grows and is kept), bound when the chunk goes.
+    struct Chunk {
+        struct Cell {
+            enum Kind : char { Text, Text16, Integer, Blob, Null } kind;
+            qint64 a;      // offset in utf8, index of a UTF-16 text, or the integer
+            qsizetype b;   // length
+        };
+        struct Bytes {
+            std::vector<char> room;
+            size_t used = 0;
+            char *grow(size_t n)
+            {
+                if (used + n > room.size()) [[unlikely]]
+                    room.resize(std::max(room.size() * 2, used + n + 4096));
+                char *p = room.data() + used;
+                used += n;
+                return p;
+            }
+            size_t size() const { return used; }
+            const char *data() const { return room.data(); }
+            void clear() { used = 0; }
+            void truncate(size_t n) { used = n; }
+        };
+        std::vector<Cell> cells;   // room for a full chunk made once
+        size_t used = 0;
+        Bytes utf8;
+        int rowsHeld = 0, perStatement = 1;
+        Cell &cell()
+        {
+            if (used == cells.size()) [[unlikely]]
+                cells.resize(cells.size() * 2 + 64);
+            return cells[used++];
+        }
+        void text(const char *p, qsizetype n)
+        {
+            cell() = {Cell::Text, qint64(utf8.size()), n};
+            std::memcpy(utf8.grow(size_t(n)), p, size_t(n));
+        }
+    };
 
 private:
     // The value into the sink: SQLite's called directly.
@@ -83,6 +161,25 @@ private:
     void toSink(F &&f);
     const Column *nextColumn();
     const Column *pastColumns();
+    bool placed(__int128 units, int scale);
+    // A whole amount that SQLite stores as an integer, into the chunk as one
+    // (as the sink stores it); false, nothing written, for any other.
+    bool whole(__int128 units)
+    {
+        if (!m_chunk || m_at >= m_columns.size() || !ok())
+            return false;
+        const Whole &w = m_whole[size_t(m_at)];
+        if (units >= w.pos || units <= -w.neg)
+            return false;
+        ++m_at;
+        m_chunk->cell() = {Chunk::Cell::Integer, qint64(units), 0};
+        return true;
+    }
+    void checkedText(const Text &t);
+    void checkedNumber(const Decimal &d);
+    void checkedNumber(__int128 units, int scale);
+    void checkedInteger(int v);
+    bool checkedEndRow();
     void refuse(const Column &c, const QVariant &v);
 
     Database &m_db;
@@ -94,6 +191,13 @@ private:
         __int128 pos = 0, neg = 0;
     };
     std::vector<Bounds> m_bounds;
+    // The whole numbers a column stores as integers on SQLite: -neg < v < pos
+    // (both 0: none).
+    struct Whole {
+        qint64 pos = 0, neg = 0;
+    };
+    std::vector<Whole> m_whole;
+    Chunk *m_chunk = nullptr;   // SQLite's, appended to straight
     std::unique_ptr<Sink> m_sink;
     LiteSink *m_lite = nullptr;   // m_sink on SQLite
     int m_at = 0;             // the column of the next value

@@ -1,9 +1,9 @@
 #include "payroll/packedpay.h"
 
 #include "database/itemkind.h"
+#include "database/rowwriter.h"
 
 #include <algorithm>
-#include <tuple>
 #include <string>
 
 namespace qevra::payroll {
@@ -71,7 +71,8 @@ private:
 
 class Reader {
 public:
-    Reader(const QByteArray &in, const QStringList &names) : m_p(in.constData()), m_names(names) {}
+    Reader(const QByteArray &in, const QStringList &names) : Reader(in.constData(), names) {}
+    Reader(const char *p, const QStringList &names) : m_p(p), m_names(names) {}
 
     unsigned __int128 varint()
     {
@@ -153,17 +154,34 @@ public:
             out->bytes(from, size_t(m_p - from));
     }
     const char *at() const { return m_p; }
-    Decimal number()
+    // A number as held: its scale (0xff invalid) and units.
+    struct Units {
+        quint8 scale;
+        __int128 units;
+        bool isZero() const { return scale != 0xff && units == 0; }
+        Decimal decimal() const
+        {
+            if (scale == 0xff)
+                return Decimal::invalid();
+            // Whole amounts, most of them, as fromUnits makes them.
+            if (scale == 0 && units > -__int128(INT64_MAX) && units <= __int128(INT64_MAX))
+                return Decimal(qint64(units));
+            return Decimal::fromUnits(units, scale);
+        }
+        void writeTo(db::RowWriter &w) const
+        {
+            if (scale == 0xff)
+                w.number(Decimal::invalid());
+            else
+                w.number(units, scale);
+        }
+    };
+    Units units()
     {
         const quint8 scale = byte();
-        if (scale == 0xff)
-            return Decimal::invalid();
-        const __int128 units = integer();
-        // Whole amounts, most of them, as fromUnits makes them.
-        if (scale == 0 && units > -__int128(INT64_MAX) && units <= __int128(INT64_MAX))
-            return Decimal(qint64(units));
-        return Decimal::fromUnits(units, scale);
+        return {scale, scale == 0xff ? 0 : integer()};
     }
+    Decimal number() { return units().decimal(); }
     void skipNumber()
     {
         if (byte() != 0xff)
@@ -441,7 +459,7 @@ void skipOwnKeys(Reader &in)
 }
 } // namespace
 
-void PackedPayRecords::view(size_t i, const Stamp &stamp, PayRecordView *v, Lines *span) const
+void PackedPayRecords::view(size_t i, const Stamp &stamp, PayRecordView *v, LineRows *rows) const
 {
     const QByteArray &bytes = m_records[i];
     Reader in(bytes, m_names);
@@ -474,39 +492,93 @@ void PackedPayRecords::view(size_t i, const Stamp &stamp, PayRecordView *v, Line
     for (Decimal *d : {&v->amounta, &v->amountb, &v->amount, &v->tax, &v->tamount, &v->taxamt, &v->bbonus, &v->nbonus,
                        &v->tnbonus, &v->totbonus, &v->insuamo, &v->baddhifee, &v->addhifee, &v->bassamo})
         *d = in.number();
-    v->names = &m_names;
-    v->additions.clear();
-    v->deductions.clear();
-    const qsizetype linesFrom = in.offset(bytes);
-    bool unchanged = true;
-    for (auto [lines, n, deductions] : {std::tuple{&v->additions, a, false}, std::tuple{&v->deductions, b, true}}) {
-        lines->reserve(n);
-        for (size_t k = 0; k < n; ++k) {
-            PayRecordView::Line &l = lines->emplace_back();
-            l.sitemnoName = in.name(&l.sitemno);
-            l.price = in.number();
-            l.saleprice = in.number();
-            l.tradeqty = in.number();
-            l.unitName = in.name(&l.unit);
-            l.remark = in.textView(v->arena);
-            l.bonusmark = int(in.integer());
-            l.bossadd = int(in.integer());
-            // The line's own key fields give way to the record's.
-            if (quint8(*in.at()) != kAllSame)
-                unchanged = false;
-            skipOwnKeys(in);
-            if (deductions && !stamp.dropZero.isEmpty() && l.price.isZero() && db::sameItemCode(l.sitemno, stamp.dropZero)) {
-                lines->pop_back();
-                unchanged = false;
-            }
-        }
+    rows->m_from = in.at();
+    rows->m_offset = in.offset(bytes);
+    rows->m_count[0] = a;
+    rows->m_count[1] = b;
+    rows->m_kept[0] = rows->m_kept[1] = 0;
+    rows->m_names = &m_names;
+    rows->m_dropZero = stamp.dropZero;
+    rows->m_lines = {};
+    // The document lines it pays lie past its lines.
+    for (size_t k = a + b; k > 0; --k) {
+        in.varint();   // item
+        for (int n = 0; n < 3; ++n)
+            in.skipNumber();
+        in.varint();   // unit
+        in.copyText(nullptr);   // remark
+        in.integer();
+        in.integer();
+        skipOwnKeys(in);
     }
-    if (span)
-        *span = unchanged ? Lines{linesFrom} : Lines{};
     v->paid.clear();
     v->paid.resize(size_t(in.varint()));
     for (PaidLine &p : v->paid)
         readPaid(in, p);
+}
+
+bool PackedPayRecords::LineRows::write(db::RowWriter &additions, db::RowWriter &deductions,
+                                       const PayRecordWriter::LineKey &key, Decimal *additionSum, Decimal *deductionSum)
+{
+    // The item code's and the unit's columns of the line tables.
+    constexpr int kColumn[2] = {3, 6};
+    if (m_readyFor != m_names) {
+        m_readyFor = m_names;
+        for (auto &texts : m_ready)
+            texts.clear();
+    }
+    auto ready = [this, &kColumn](const db::RowWriter &w, int which, qsizetype name) -> const db::RowWriter::Text & {
+        std::vector<db::RowWriter::Text> &texts = m_ready[which];
+        if (size_t(name) >= texts.size())
+            texts.resize(size_t(name) + 1);
+        db::RowWriter::Text &t = texts[size_t(name)];
+        if (t.column != kColumn[which])
+            t = w.prepare(kColumn[which], m_names->at(name));
+        return t;
+    };
+    Reader in(m_from, *m_names);
+    bool unchanged = true;
+    for (int side = 0; side < 2; ++side) {
+        db::RowWriter &w = side ? deductions : additions;
+        Decimal &sum = side ? *deductionSum : *additionSum;
+        size_t kept = 0;
+        for (size_t k = 0; k < m_count[side]; ++k) {
+            const qsizetype sitemno = qsizetype(in.varint());
+            const Reader::Units price = in.units(), saleprice = in.units(), tradeqty = in.units();
+            const qsizetype unit = qsizetype(in.varint());
+            m_arena.clear();
+            const QStringView remark = in.textView(m_arena);
+            const int bonusmark = int(in.integer()), bossadd = int(in.integer());
+            // The line's own key fields give way to the record's.
+            if (quint8(*in.at()) != kAllSame)
+                unchanged = false;
+            skipOwnKeys(in);
+            if (side && !m_dropZero.isEmpty() && price.isZero() && db::sameItemCode(m_names->at(sitemno), m_dropZero)) {
+                unchanged = false;
+                continue;
+            }
+            w.text(key.tradeno);
+            w.date(key.tradedate);
+            w.text(key.salesno);
+            w.text(ready(w, 0, sitemno));
+            tradeqty.writeTo(w);
+            saleprice.writeTo(w);
+            w.text(ready(w, 1, unit));
+            price.writeTo(w);
+            w.text(remark);
+            w.text(key.pmonth);
+            w.text(key.taxyear);
+            w.integer(bonusmark);
+            w.integer(bossadd);
+            if (!w.endRow())
+                return false;
+            sum = sum + price.decimal();
+            ++kept;
+        }
+        m_kept[side] = kept;
+    }
+    m_lines = unchanged ? Lines{m_offset} : Lines{};
+    return true;
 }
 
 void PackedPayRecords::restamp(size_t i, const Stamp &stamp, qint64 recno, std::span<const qint64> additions,

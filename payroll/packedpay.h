@@ -65,9 +65,35 @@ public:
     struct Lines {
         qsizetype from = -1;
     };
-    // Record i as a save writes it with `stamp`, read from its bytes without
-    // making a PayRecord (its views valid until the next one is made).
-    void view(size_t i, const Stamp &stamp, PayRecordView *v, Lines *lines = nullptr) const;
+    // The lines of a viewed record as they lie in its bytes, written from
+    // them as the stamp has them (its zero lines left out); the item codes
+    // and units made ready once for all the records.
+    class LineRows final : public PayRecordWriter::LineSource {
+    public:
+        bool write(db::RowWriter &additions, db::RowWriter &deductions, const PayRecordWriter::LineKey &key,
+                   Decimal *additionSum, Decimal *deductionSum) override;
+        // After the write: the lines written, and where they lie.
+        size_t additions() const { return m_kept[0]; }
+        size_t deductions() const { return m_kept[1]; }
+        Lines lines() const { return m_lines; }
+
+    private:
+        friend class PackedPayRecords;
+        const char *m_from = nullptr;
+        qsizetype m_offset = 0;   // of m_from in the record's bytes
+        size_t m_count[2] = {0, 0}, m_kept[2] = {0, 0};
+        const QStringList *m_names = nullptr;
+        QString m_dropZero;
+        Lines m_lines;
+        std::u16string m_arena;
+        // By name: its text made ready for the item code's and the unit's column.
+        const QStringList *m_readyFor = nullptr;
+        std::vector<db::RowWriter::Text> m_ready[2];
+    };
+    // Record i's header as a save writes it with `stamp`, read from its bytes
+    // without making a PayRecord (its views valid until the next one is
+    // made), and its lines ready to be written by `lines`.
+    void view(size_t i, const Stamp &stamp, PayRecordView *v, LineRows *lines) const;
     // After the save committed: record i becomes the record written with
     // `stamp`, with those row ids; `lines` as its view gave them.
     void restamp(size_t i, const Stamp &stamp, qint64 recno, std::span<const qint64> additions,

@@ -66,63 +66,20 @@ QList<db::Column> columnsOf(db::Database &db, QStringView table, const QStringLi
     return cols;
 }
 
-// The item codes and units of viewed lines, each made ready once for its
-// column (the two line tables have the same columns).
-class NameTexts {
-public:
-    static constexpr int kSitemno = 3, kUnit = 6;
-
-    void write(db::RowWriter &w, int column, QStringView text, int name, const QStringList *names)
-    {
-        if (names != m_names) {
-            m_names = names;
-            for (auto &texts : m_texts)
-                texts.clear();
-        }
-        std::vector<db::RowWriter::Text> &texts = m_texts[column == kUnit ? 1 : 0];
-        if (!names || name < 0 || name >= names->size())
-            return w.text(text);
-        if (size_t(name) >= texts.size())
-            texts.resize(size_t(name) + 1);
-        if (texts[size_t(name)].column != column)
-            texts[size_t(name)] = w.prepare(column, names->at(name));
-        w.text(texts[size_t(name)]);
-    }
-
-private:
-    const QStringList *m_names = nullptr;
-    std::vector<db::RowWriter::Text> m_texts[2];
-};
-
-void writeItem(db::RowWriter &w, const PayRecordLine &l, bool unit, NameTexts *, const QStringList *)
+// A line with the key fields it took from its record.
+void writeLine(db::RowWriter &w, const PayRecordLine &l)
 {
-    w.text(unit ? l.unit : l.sitemno);
-}
-
-void writeItem(db::RowWriter &w, const PayRecordView::Line &l, bool unit, NameTexts *texts, const QStringList *names)
-{
-    if (unit)
-        texts->write(w, NameTexts::kUnit, l.unit, l.unitName, names);
-    else
-        texts->write(w, NameTexts::kSitemno, l.sitemno, l.sitemnoName, names);
-}
-
-// A line with the key fields it takes from its record: its own (stamped), or
-// the record's made ready once for all its lines.
-template <class Line, class Key>
-void writeLine(db::RowWriter &w, const Line &l, const Key &k, NameTexts *texts = nullptr, const QStringList *names = nullptr)
-{
-    w.text(k.tradeno);
-    w.date(k.tradedate);
-    w.text(k.salesno);
-    writeItem(w, l, false, texts, names);
+    w.text(l.tradeno);
+    w.date(l.tradedate);
+    w.text(l.salesno);
+    w.text(l.sitemno);
     w.number(l.tradeqty);
     w.number(l.saleprice);
-    writeItem(w, l, true, texts, names);
+    w.text(l.unit);
     w.number(l.price);
     w.text(l.remark);
-    w.text(k.pmonth);
-    w.text(k.taxyear);
+    w.text(l.pmonth);
+    w.text(l.taxyear);
     w.integer(l.bonusmark);
     w.integer(l.bossadd);
 }
@@ -207,37 +164,39 @@ Decimal PayRecord::attendanceValue(QStringView field) const
 }
 
 namespace {
-// The record's invariants: numbered, the lines' key fields (when `lines`
-// says so) and the totals those of its lines.
-template <class Record, class SameKey>
-std::pair<QString, QString> checkRecord(const Record &r, const SameKey &sameKey)
+// A record's invariants: numbered, and its totals those of its lines.
+template <class Record>
+std::pair<QString, QString> unnumbered(const Record &r)
 {
-    const QStringView no(r.tradeno);
-    if (cp950::trimRight(no).isEmpty()) {
-        const QString who = QStringLiteral("[%1]").arg(r.salesno);
-        return {QStringLiteral("薪資單未編號") + who, QStringLiteral("Pay record without a number ") + who};
-    }
-    for (const auto *lines : {&r.additions, &r.deductions})
-        for (const auto &l : *lines)
-            if (!sameKey(l)) {
-                const QString item = u' ' + QStringView(l.sitemno).toString();
-                return {QStringLiteral("薪資明細與表頭不符:") + no.toString() + item,
-                        QStringLiteral("Pay line does not match its record: ") + no.toString() + item};
-            }
-    if (r.amounta != sum(r.additions) || r.amountb != sum(r.deductions) || r.amount != r.amounta - r.amountb
-        || r.tamount != r.amount - r.tax)
-        return {QStringLiteral("薪資單合計與明細不符:") + no.toString(),
-                QStringLiteral("Pay record totals do not match its lines: ") + no.toString()};
-    return {};
+    if (!cp950::trimRight(QStringView(r.tradeno)).isEmpty())
+        return {};
+    const QString who = QStringLiteral("[%1]").arg(r.salesno);
+    return {QStringLiteral("薪資單未編號") + who, QStringLiteral("Pay record without a number ") + who};
+}
+
+template <class Record>
+std::pair<QString, QString> totalsOff(const Record &r, const Decimal &additions, const Decimal &deductions)
+{
+    if (r.amounta == additions && r.amountb == deductions && r.amount == r.amounta - r.amountb && r.tamount == r.amount - r.tax)
+        return {};
+    const QString no = QStringView(r.tradeno).toString();
+    return {QStringLiteral("薪資單合計與明細不符:") + no, QStringLiteral("Pay record totals do not match its lines: ") + no};
 }
 } // namespace
 
 std::pair<QString, QString> PayRecord::check() const
 {
-    return checkRecord(*this, [this](const PayRecordLine &l) {
-        return l.tradeno == tradeno && l.salesno == salesno && l.tradedate == tradedate && l.pmonth == pmonth
-            && l.taxyear == taxyear;
-    });
+    if (auto why = unnumbered(*this); !why.first.isEmpty())
+        return why;
+    for (const auto *lines : {&additions, &deductions})
+        for (const PayRecordLine &l : *lines)
+            if (l.tradeno != tradeno || l.salesno != salesno || l.tradedate != tradedate || l.pmonth != pmonth
+                || l.taxyear != taxyear) {
+                const QString item = u' ' + l.sitemno;
+                return {QStringLiteral("薪資明細與表頭不符:") + tradeno + item,
+                        QStringLiteral("Pay line does not match its record: ") + tradeno + item};
+            }
+    return totalsOff(*this, sum(additions), sum(deductions));
 }
 
 const QStringList &payRecordFields() { return headerFields(); }
@@ -316,7 +275,6 @@ struct PayRecordWriter::Tables {
     {
     }
     db::RowWriter pay, a, b;
-    NameTexts names;
 };
 
 PayRecordWriter::PayRecordWriter(db::Database &db, QStringList attendance) : m_attendance(std::move(attendance))
@@ -345,19 +303,18 @@ bool PayRecordWriter::add(const PayRecord &r)
         return fail(m_tables->pay);
     for (auto [lines, w] : {std::pair{&r.additions, &m_tables->a}, std::pair{&r.deductions, &m_tables->b}})
         for (const PayRecordLine &l : *lines) {
-            writeLine(*w, l, l);
+            writeLine(*w, l);
             if (!w->endRow())
                 return fail(*w);
         }
     return true;
 }
 
-bool PayRecordWriter::add(const PayRecordView &v)
+bool PayRecordWriter::add(const PayRecordView &v, LineSource &lines)
 {
     if (!m_error.isEmpty())
         return false;
-    // The lines take the record's key fields: checked once, written as made ready once.
-    if (const auto [zh, en] = checkRecord(v, [](const PayRecordView::Line &) { return true; }); !zh.isEmpty()) {
+    if (const auto [zh, en] = unnumbered(v); !zh.isEmpty()) {
         m_error = zh;
         return false;
     }
@@ -365,17 +322,16 @@ bool PayRecordWriter::add(const PayRecordView &v)
     if (!m_tables->pay.endRow())
         return fail(m_tables->pay);
     db::RowWriter &a = m_tables->a;   // PAYITEMB has the same fields in the same order
-    const struct {
-        db::RowWriter::Text tradeno, salesno, pmonth, taxyear;
-        QDate tradedate;
-    } key{a.prepare(0, v.tradeno.toString()), a.prepare(2, v.salesno.toString()), a.prepare(9, v.pmonth.toString()),
-          a.prepare(10, v.taxyear.toString()), v.tradedate};
-    for (auto [lines, w] : {std::pair{&v.additions, &m_tables->a}, std::pair{&v.deductions, &m_tables->b}})
-        for (const PayRecordView::Line &l : *lines) {
-            writeLine(*w, l, key, &m_tables->names, v.names);
-            if (!w->endRow())
-                return fail(*w);
-        }
+    const LineKey key{a.prepare(0, v.tradeno.toString()), a.prepare(2, v.salesno.toString()),
+                      a.prepare(9, v.pmonth.toString()), a.prepare(10, v.taxyear.toString()), v.tradedate};
+    Decimal additions(0), deductions(0);
+    if (!lines.write(a, m_tables->b, key, &additions, &deductions))
+        return fail(a.ok() ? m_tables->b : a);
+    // Checked once its lines are known: a refusal fails the save, whatever was written.
+    if (const auto [zh, en] = totalsOff(v, additions, deductions); !zh.isEmpty()) {
+        m_error = zh;
+        return false;
+    }
     return true;
 }
 

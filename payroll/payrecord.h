@@ -13,6 +13,7 @@
 // carry their header's tradeno, salesno, tradedate, pmonth and taxyear, and
 // the totals are those of the lines. After the write every line knows its
 // row id (recno).
+#include "database/rowwriter.h"
 #include "runtime/decimal.h"
 #include <QDate>
 #include <QSet>
@@ -90,9 +91,9 @@ struct PayRecord {
     std::pair<QString, QString> check() const;
 };
 
-// A record's fields as a save writes them, viewing texts held elsewhere (a
-// packed record's bytes, `arena`, the item names): a record read without
-// being made a PayRecord.
+// A record's header as a save writes it, viewing texts held elsewhere (a
+// packed record's bytes, `arena`): a record read without being made a
+// PayRecord; its lines stay with their holder (PayRecordWriter::LineSource).
 struct PayRecordView {
     QStringView tradeno, salesno, deptno, deptname, pmonth, taxyear, other1, other2, lmonth[3], addfmt;
     int paytype = 0;
@@ -100,18 +101,8 @@ struct PayRecordView {
     std::vector<std::pair<QStringView, Decimal>> attendance;
     Decimal amounta, amountb, amount, tax, tamount, taxamt, bbonus, nbonus, tnbonus, totbonus, insuamo, baddhifee,
         addhifee, bassamo;
-    struct Line {
-        QStringView sitemno, unit, remark;
-        Decimal price, saleprice, tradeqty;
-        int bonusmark = 0, bossadd = 0;
-        int sitemnoName = -1, unitName = -1;   // their places in `names` (-1: none)
-    };
-    std::vector<Line> additions, deductions;   // the lines take the record's key fields
-    std::vector<PaidLine> paid;                // document lines it pays
+    std::vector<PaidLine> paid;   // document lines it pays
     std::u16string arena;
-    // The texts many records share (item codes, units), which stay put while
-    // the records are held: a writer makes each ready once.
-    const QStringList *names = nullptr;
     Decimal attendanceValue(QStringView field) const;
 };
 
@@ -145,8 +136,26 @@ public:
     PayRecordWriter &operator=(const PayRecordWriter &) = delete;
 
     bool add(const PayRecord &r);
-    // A record as its view gives it, its invariants checked first.
-    bool add(const PayRecordView &v);
+    // The key fields every line of a viewed record takes, made ready once.
+    struct LineKey {
+        db::RowWriter::Text tradeno, salesno, pmonth, taxyear;
+        QDate tradedate;
+    };
+    // The lines of a viewed record, written by their holder straight into the
+    // line tables' writers (the fields of payLineFields(), in order), the
+    // sums of their prices into *additions and *deductions; false when a
+    // writer refused a value.
+    class LineSource {
+    public:
+        virtual bool write(db::RowWriter &additions, db::RowWriter &deductions, const LineKey &key,
+                           Decimal *additionSum, Decimal *deductionSum) = 0;
+
+    protected:
+        ~LineSource() = default;
+    };
+    // A record as its view gives its header and `lines` its lines; refused
+    // when unnumbered or when its totals are not its lines'.
+    bool add(const PayRecordView &v, LineSource &lines);
     bool finish();
     const QString &error() const { return m_error; }
     // The row ids of the next record added (its header and lines) into r.

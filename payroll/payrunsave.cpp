@@ -128,16 +128,16 @@ public:
     void stage(size_t i, PayRecord &&written) override { m_staged.push_back({i, m_r.packBeside(written), {}, 0, 0}); }
     const PayRecordView *viewStamped(size_t i, const PackedPayRecords::Stamp &stamp) override
     {
-        m_r.view(i, stamp, &m_view, &m_viewLines);
+        m_r.view(i, stamp, &m_view, &m_lines);
         m_viewed = i;
         m_viewedNumber = stamp.tradeno;
         return &m_view;
     }
     bool writeViewed(PayRecordWriter &w) override
     {
-        if (!w.add(m_view))
+        if (!w.add(m_view, m_lines))
             return false;
-        m_staged.push_back({m_viewed, {}, m_viewedNumber, m_view.additions.size(), m_view.deductions.size(), m_viewLines});
+        m_staged.push_back({m_viewed, {}, m_viewedNumber, m_lines.additions(), m_lines.deductions(), m_lines.lines()});
         return true;
     }
     void commit(PayRecordWriter &w) override
@@ -171,7 +171,7 @@ private:
     std::vector<Staged> m_staged;
     PayRecordView m_view;
     size_t m_viewed = 0;
-    PackedPayRecords::Lines m_viewLines;
+    PackedPayRecords::LineRows m_lines;
     QString m_viewedNumber;
     PackedPayRecords::Stamp m_stamp;
 };

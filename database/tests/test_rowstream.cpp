@@ -175,8 +175,9 @@ TEST_P(RowStream, ReadsWhatACursorHolds)
 TEST_P(RowStream, WritesWhatAnInsertStores)
 {
     // Each row once through insertRow and once through a writer, with the
-    // typed calls, with value() and with its texts made ready beforehand
-    // (prepare): the same value of the same type in every column.
+    // typed calls, with value(), with its texts made ready beforehand
+    // (prepare) and with its numbers given as units and places: the same
+    // value of the same type in every column.
     const std::vector<QVariantList> rows = awkwardRows();
     std::vector<qint64> single;
     for (const QVariantList &v : rows) {
@@ -186,8 +187,12 @@ TEST_P(RowStream, WritesWhatAnInsertStores)
         single.push_back(db->insertRow(u"EMP", m));
         ASSERT_NE(single.back(), 0) << db->lastError().toStdString();
     }
-    std::vector<qint64> typed, generic, prepared;
-    for (int mode : {0, 1, 2}) {
+    std::vector<qint64> typed, generic, prepared, units;
+    auto number = [](RowWriter &w, const QVariant &v) {
+        const Decimal d = v.value<Decimal>();
+        w.number(d.units(), d.scale());
+    };
+    for (int mode : {0, 1, 2, 3}) {
         const bool useTyped = mode != 1;
         ASSERT_TRUE(db->transaction());
         RowWriter w(*db, QStringLiteral("EMP"), columnsOf(kNames));
@@ -205,6 +210,17 @@ TEST_P(RowStream, WritesWhatAnInsertStores)
                 w.text(t[2]);
                 w.value(v[8]);
                 w.number(v[9].value<Decimal>());
+            } else if (mode == 3) {
+                w.text(v[0].toString());
+                w.text(v[1].toString());
+                number(w, v[2]);
+                number(w, v[3]);
+                w.date(v[4].toDate());
+                w.logical(v[5].toBool());
+                w.integer(v[6].toInt());
+                w.text(v[7].toString());
+                w.value(v[8]);
+                number(w, v[9]);
             } else if (useTyped) {
                 w.text(v[0].toString());
                 w.text(v[1].toString());
@@ -224,17 +240,19 @@ TEST_P(RowStream, WritesWhatAnInsertStores)
         }
         ASSERT_TRUE(w.finish()) << w.error().toStdString();
         ASSERT_TRUE(db->commit()) << db->lastError().toStdString();
-        (mode == 0 ? typed : mode == 1 ? generic : prepared) = w.ids();
+        (mode == 0 ? typed : mode == 1 ? generic : mode == 2 ? prepared : units) = w.ids();
     }
     ASSERT_EQ(typed.size(), rows.size());
     ASSERT_EQ(generic.size(), rows.size());
     ASSERT_EQ(prepared.size(), rows.size());
+    ASSERT_EQ(units.size(), rows.size());
     for (size_t i = 0; i < rows.size(); ++i) {
         EXPECT_GT(typed[i], single.back());
-        const QVariantList a = raw(single[i]), b = raw(typed[i]), c = raw(generic[i]), d = raw(prepared[i]);
+        const QVariantList a = raw(single[i]), b = raw(typed[i]), c = raw(generic[i]), d = raw(prepared[i]),
+                           e = raw(units[i]);
         ASSERT_EQ(a.size(), kNames.size()) << i;
         for (qsizetype f = 0; f < kNames.size(); ++f)
-            for (const QVariantList *x : {&b, &c, &d}) {
+            for (const QVariantList *x : {&b, &c, &d, &e}) {
                 ASSERT_EQ(x->size(), kNames.size()) << i;
                 EXPECT_EQ(a[f].typeId(), (*x)[f].typeId()) << i << ' ' << kNames[f].toStdString();
                 EXPECT_EQ(a[f], (*x)[f]) << i << ' ' << kNames[f].toStdString() << ": " << a[f].toString().toStdString()
@@ -352,20 +370,25 @@ TEST_P(RowStream, RefusalsAndFailuresLeaveTheTransactionToTheCaller)
         {"no number", QStringLiteral("abc"), "value out of range for EMP.amount"},
     };
     for (const auto &c : cases) {
-        ASSERT_TRUE(db->transaction());
-        RowWriter w(*db, QStringLiteral("EMP"), columnsOf({"salesno", "amount"}));
-        w.text(QStringLiteral("E1"));
-        w.number(Decimal(1));
-        ASSERT_TRUE(w.endRow());
-        w.text(QStringLiteral("E2"));
-        if (c.amount.userType() == qMetaTypeId<Decimal>())
-            w.number(c.amount.value<Decimal>());
-        else
-            w.value(c.amount);
-        EXPECT_FALSE(w.endRow()) << c.why;
-        EXPECT_EQ(w.error(), QString::fromLatin1(c.error)) << c.why;
-        EXPECT_FALSE(w.finish()) << c.why;
-        db->rollback();
+        for (const bool asUnits : {false, true}) {
+            ASSERT_TRUE(db->transaction());
+            RowWriter w(*db, QStringLiteral("EMP"), columnsOf({"salesno", "amount"}));
+            w.text(QStringLiteral("E1"));
+            w.number(Decimal(1));
+            ASSERT_TRUE(w.endRow());
+            w.text(QStringLiteral("E2"));
+            const bool number = c.amount.userType() == qMetaTypeId<Decimal>();
+            if (number && asUnits && c.amount.value<Decimal>().isValid())
+                w.number(c.amount.value<Decimal>().units(), c.amount.value<Decimal>().scale());
+            else if (number)
+                w.number(c.amount.value<Decimal>());
+            else
+                w.value(c.amount);
+            EXPECT_FALSE(w.endRow()) << c.why;
+            EXPECT_EQ(w.error(), QString::fromLatin1(c.error)) << c.why;
+            EXPECT_FALSE(w.finish()) << c.why;
+            db->rollback();
+        }
     }
     ASSERT_TRUE(db->transaction());
     {

@@ -525,6 +525,100 @@ TEST_P(PayRunSaving, PackedRecordsWithoutThePremiumStoreWhatPlainOnesStore)
     EXPECT_TRUE(bad.at(0).tradeno.isEmpty());
 }
 
+// Packed lines written from their bytes over several chunks: values cut to
+// their fields' widths, rounded to their places, whole and fractional, at
+// the edges of their fields, stored as the same records saved plainly; a
+// value refused in the last record, after chunks went to the database,
+// leaves nothing stored and the records as they were, either way.
+TEST_P(PayRunSaving, PackedLinesAreCutRoundedAndRefusedAsPlainOnes)
+{
+    constexpr int kRecords = 40;   // past a chunk of each table
+    auto computed = [](const char *refused) {
+        std::vector<PayRecord> out;
+        for (int i = 0; i < kRecords; ++i) {
+            PayRecordLine odd = line("B01", 0);
+            odd.price = dec(i % 2 ? "1234.5" : "-99999999");
+            odd.tradeqty = i == kRecords - 1 && refused ? dec(refused) : dec(i % 3 ? "1.23456" : "8");
+            odd.saleprice = dec(i % 2 ? "-0.00005" : "150.25");
+            odd.remark = QStringLiteral("年終獎金").repeated(1 + i % 15);
+            odd.unit = i % 2 ? QStringLiteral("月份") : QStringLiteral("h ");
+            PayRecordLine whole = line("A01", 99999999 - i);
+            whole.saleprice = Decimal(30000);
+            PayRecord r = record(QStringLiteral("E%1").arg(i, 3, 10, QChar(u'0')).toLatin1().constData(),
+                                 {whole, odd}, {line("P01", 0), line("T01", i)});
+            out.push_back(r);
+        }
+        return out;
+    };
+    PayRunSave save = monthSave();
+    save.premium.internalDeduction = true;   // the zero premium lines go
+    save.premium.premiumItem = u"P01"_s;
+    auto rows = [&] { return rowsOf({"PAY", "PAYITEMA", "PAYITEMB", "PAYDOC"}); };
+    auto clear = [&] {
+        for (const char *t : {"PAY", "PAYITEMA", "PAYITEMB", "PAYDOC"})
+            ASSERT_TRUE(db->exec(QStringLiteral("DELETE FROM \"%1\"").arg(QLatin1String(t))));
+        ASSERT_TRUE(db->exec(u"UPDATE \"SEQNO\" SET payseqno = 'A00000'"_s));
+    };
+    counter("A00000");
+    std::vector<PayRecord> plain = computed(nullptr);
+    ASSERT_TRUE(saveAnswering(*db, plain, save, ExistingChoice::Replace).ok());
+    const QStringList plainRows = rows();
+    ASSERT_EQ(plainRows.size(), kRecords * (1 + 2 + 1 + 1));
+    // tradeqty saleprice unit price remark of the odd lines of two records.
+    auto odd = [&](const char *no) {
+        auto c = db->query(u"SELECT tradeqty, saleprice, unit, price, remark FROM \"PAYITEMA\" WHERE tradeno = ? AND sitemno = 'B01'"_s,
+                           {QString::fromLatin1(no)});
+        if (!c || c->rowCount() != 1)
+            return QString();
+        const QList<QVariant> &v = c->rows()[size_t(c->rowIndex(0))].values;
+        auto number = [](const QVariant &x) {   // without trailing zeros
+            QString t = Decimal::fromVariant(x).toString();
+            while (t.contains(u'.') && (t.endsWith(u'0') || t.endsWith(u'.')))
+                t.chop(1);
+            return t;
+        };
+        return QStringList{number(v[0]), number(v[1]), v[2].toString().trimmed(), number(v[3]), v[4].toString().trimmed()}
+            .join(u' ');
+    };
+    auto oddId = [&](const QString &no) {
+        auto c = db->selectTable(u"PAYITEMA", {}, {db::Condition{u"tradeno"_s, u"="_s, no}, db::Condition{u"sitemno"_s, u"="_s, u"B01"_s}});
+        if (!c || c->rowCount() != 1)
+            return qint64(-1);
+        c->first();
+        return c->recno();
+    };
+    EXPECT_EQ(odd("A00002"), u"1.2346 -0.0001 月 1235 年終獎金年終獎金"_s);
+    EXPECT_EQ(odd("A00015"), u"1.2346 150.25 h -99999999 "_s + QStringLiteral("年終獎金").repeated(5));
+    clear();
+    PackedPayRecords packed(computed(nullptr));
+    const PayRunSaveResult r = saveAnswering(*db, packed, save, ExistingChoice::Replace);
+    ASSERT_TRUE(r.ok()) << r.messageEn.toStdString();
+    EXPECT_EQ(rows(), plainRows);
+    for (size_t i = 0; i < plain.size(); ++i) {
+        const PayRecord held = packed.at(i);
+        EXPECT_EQ(held.tradeno, plain[i].tradeno) << i;
+        EXPECT_EQ(held.deductions.size(), 1u) << i;
+        EXPECT_EQ(held.additions.at(1).remark, plain[i].additions.at(1).remark) << i;   // held as computed
+        EXPECT_EQ(held.additions.at(1).recno, oddId(held.tradeno)) << i;
+    }
+
+    for (const char *refused : {"1000000000", "-100000000", "999999999.99995"}) {
+        SCOPED_TRACE(refused);
+        clear();
+        std::vector<PayRecord> wrongPlain = computed(refused);
+        PackedPayRecords wrongPacked(computed(refused));
+        for (const PayRunSaveResult &w : {saveAnswering(*db, wrongPlain, save, ExistingChoice::Replace),
+                                          saveAnswering(*db, wrongPacked, save, ExistingChoice::Replace)}) {
+            EXPECT_EQ(w.status, PayRunSaveResult::Status::Failed);
+            EXPECT_TRUE(w.message.endsWith(u"\nvalue out of range for PAYITEMA.tradeqty"_s)) << w.message.toStdString();
+            EXPECT_TRUE(rows().isEmpty());
+        }
+        EXPECT_TRUE(wrongPlain.front().tradeno.isEmpty());
+        EXPECT_TRUE(wrongPacked.at(0).tradeno.isEmpty());
+        EXPECT_EQ(wrongPacked.at(0).deductions.size(), 2u);
+    }
+}
+
 // Records that pay allowance-document lines, packed as the run holds them:
 // the same rows and document marks as saved plainly; a line deleted or paid
 // by another record meanwhile refuses the save whole, either way.
