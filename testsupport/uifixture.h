@@ -146,27 +146,38 @@ protected:
 
 // Pictures of windows for a person to look at, taken on SQLite alone into
 // `dir`, the folder the environment variable named at construction names
-// (made first); the test is skipped when it is unset.
+// (made first); the test is skipped, before `Fixture` sets up, when it is
+// unset. ShotTest over a bare store, Shots<Suite> over a suite's own fixture.
 //
-//   class Shots : public ShotTest {
+//   class PayrollShots : public ShotTest {
 //   protected:
-//       Shots() : ShotTest("QEVRA_PAYROLL_SHOT") {}
+//       PayrollShots() : ShotTest("QEVRA_PAYROLL_SHOT") {}
 //   };
-class ShotTest : public StoreTest {
+//   class PaytotShots : public Shots<Paytot> {
+//   protected:
+//       PaytotShots() : Shots("QEVRA_PAYROLL_SHOT") {}
+//   };
+template <class Fixture>
+class Shots : public Fixture {
 protected:
-    explicit ShotTest(const char *variable) : m_variable(variable) {}
+    explicit Shots(const char *variable) : m_variable(variable) {}
     void SetUp() override
     {
         dir = qEnvironmentVariable(m_variable);
-        if (dir.isEmpty() || GetParam() != db::Backend::Sqlite)
+        if (dir.isEmpty() || this->GetParam() != db::Backend::Sqlite)
             GTEST_SKIP() << "set " << m_variable << " to a folder";
         QDir().mkpath(dir);
-        StoreTest::SetUp();
+        Fixture::SetUp();
     }
     QString dir;
 
 private:
     const char *m_variable;
+};
+
+class ShotTest : public Shots<StoreTest> {
+protected:
+    explicit ShotTest(const char *variable) : Shots(variable) {}
 };
 
 using db::test::backendName;

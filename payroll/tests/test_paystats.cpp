@@ -37,11 +37,8 @@ QString money(const QVariant &v) { return Decimal::fromVariant(v).normalized().t
 
 class PayStats : public qevra::ui::test::StoreTest {
 protected:
-    void SetUp() override
+    void prepare() override
     {
-        StoreTest::SetUp();
-        if (!db)
-            return;
         tables({"SITEM", "STERM", "PAY", "PAYITEMA", "PAYITEMB", "PAYDOC", "SALES", "DEPT", "WKPAY", "WKPITEM", "QTY", "QTITEM", "WORKTYPE",
                 "SAITEM", "JOBGRADE", "DEPTORG", "DORGITEM"});
         if (!ui::WindowRegistry::instance().contains(QStringLiteral("pytpay")))
@@ -612,14 +609,15 @@ TEST_P(PayStatsWindows, AdjustWindowsPickTheLayoutAndReportMissingScripts)
     ui::CustomisationWindow::editFile() = savedEdit;
 }
 
+class PayStatsShots : public qevra::ui::test::Shots<PayStatsWindows> {
+protected:
+    PayStatsShots() : Shots("QEVRA_PAYSTATS_SHOT") {}
+};
+
 // Pictures for a person to look at: QEVRA_PAYSTATS_SHOT names a folder (run
 // under a display server: xvfb-run with QT_QPA_PLATFORM=xcb).
-TEST_P(PayStatsWindows, Screenshots)
+TEST_P(PayStatsShots, Screenshots)
 {
-    const QString dir = qEnvironmentVariable("QEVRA_PAYSTATS_SHOT");
-    if (dir.isEmpty() || GetParam() != db::Backend::Sqlite)
-        GTEST_SKIP() << "set QEVRA_PAYSTATS_SHOT to a folder";
-    QDir().mkpath(dir);
     UiEnv ui;
     ui.env._xformrgb = 14215660;
     dept("D1");
@@ -648,3 +646,4 @@ TEST_P(PayStatsWindows, Screenshots)
 
 QEVRA_UI_BOTH_BACKENDS(PayStats);
 QEVRA_UI_BOTH_BACKENDS(PayStatsWindows);
+QEVRA_UI_BOTH_BACKENDS(PayStatsShots);

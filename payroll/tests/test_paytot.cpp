@@ -15,12 +15,12 @@
 #include "runtime/datetext.h"
 #include "runtime/flags.h"
 #include "runtime/runenv.h"
+#include "testsupport/refusewrite.h"
 #include "testsupport/uifixture.h"
 #include "ui/windowservices.h"
 #include "ui/xbrowse.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QLineEdit>
 #include <QTableView>
 #include <QTest>
@@ -53,11 +53,8 @@ private:
 
 class Paytot : public qevra::ui::test::StoreTest {
 protected:
-    void SetUp() override
+    void prepare() override
     {
-        StoreTest::SetUp();
-        if (!db)
-            return;
         tables({"SALES", "SAITEM", "DEPT", "SITEM", "STERM", "WKPAY", "WKPITEM", "SALBK", "SABKITEM", "QTY", "QTITEM",
                 "WKDITEM", "HOLIDAY", "PAY", "PAYITEMA", "PAYITEMB", "PAYDOC", "LABOR", "HEALTH", "RETLAB", "TAX",
                 "SEQNO"});
@@ -1026,17 +1023,16 @@ TEST_P(Paytot, AFullDiskFailsTheSaveNamingTheCause)
         ASSERT_TRUE(pages && pages->rowCount() == 1);
         ASSERT_TRUE(db->exec(u"PRAGMA max_page_count = %1"_s.arg(pages->value(0).toInt())));
     } else {
-        ASSERT_TRUE(db->exec(u"CREATE FUNCTION full_disk() RETURNS trigger LANGUAGE plpgsql AS $$BEGIN "
-                             u"RAISE EXCEPTION 'could not extend file' USING ERRCODE = 'disk_full'; END$$"_s))
-            << db->lastError().toStdString();
-        ASSERT_TRUE(db->exec(u"CREATE TRIGGER full_disk BEFORE INSERT ON \"PAYITEMA\" FOR EACH ROW EXECUTE FUNCTION full_disk()"_s))
-            << db->lastError().toStdString();
+        ASSERT_TRUE(db::test::refuseWrites(*db, u"full_disk"_s, u"PAYITEMA"_s, {u"INSERT"_s}, {}, u"disk_full"_s));
     }
     w->savebtn->click();
     EXPECT_EQ(last(), u"存檔不成功,請重存!\n寫入失敗,磁碟可能已滿");
     EXPECT_EQ(count("PAY"), 0);
     EXPECT_EQ(count("PAYITEMA"), 0);
-    ASSERT_TRUE(db->exec(sqlite ? u"PRAGMA max_page_count = 1073741823"_s : u"DROP TRIGGER full_disk ON \"PAYITEMA\""_s));
+    if (sqlite)
+        ASSERT_TRUE(db->exec(u"PRAGMA max_page_count = 1073741823"_s));
+    else
+        ASSERT_TRUE(db::test::allowWrites(*db, u"full_disk"_s, u"PAYITEMA"_s));
     w->savebtn->click();
     EXPECT_EQ(last(), u"存檔完成");
     EXPECT_EQ(count("PAY"), kEmployees);
@@ -1346,12 +1342,13 @@ TEST_P(Paytot, ABatchRecordStoredBeforeKeepsItsDocumentsPaid)
     w->release();
 }
 
-TEST_P(Paytot, Screenshot)
+class PaytotShots : public qevra::ui::test::Shots<Paytot> {
+protected:
+    PaytotShots() : Shots("QEVRA_PAYROLL_SHOT") {}
+};
+
+TEST_P(PaytotShots, Screenshot)
 {
-    const QString dir = qEnvironmentVariable("QEVRA_PAYROLL_SHOT");
-    if (dir.isEmpty() || GetParam() != db::Backend::Sqlite)
-        GTEST_SKIP() << "set QEVRA_PAYROLL_SHOT to a folder";
-    QDir().mkpath(dir);
     ui->env._xformrgb = 14215660;
     premiumOn();
     ui->flag(240, "1");
@@ -1371,5 +1368,6 @@ TEST_P(Paytot, Screenshot)
 }
 
 QEVRA_UI_BOTH_BACKENDS(Paytot);
+QEVRA_UI_BOTH_BACKENDS(PaytotShots);
 
 } // namespace

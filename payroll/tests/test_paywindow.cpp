@@ -18,7 +18,6 @@
 #include "ui/windowservices.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QPointer>
 #include <QTest>
 
@@ -35,11 +34,8 @@ Decimal d(const QVariant &v) { return Decimal::fromVariant(v); }
 
 class PayWin : public qevra::ui::test::StoreTest {
 protected:
-    void SetUp() override
+    void prepare() override
     {
-        StoreTest::SetUp();
-        if (!db)
-            return;
         tables({"PAY", "PAYITEMA", "PAYITEMB", "PAYDOC", "SEQNO", "SALES", "SAITEM", "DEPT", "SITEM", "STERM", "WKPAY",
                 "WKPITEM", "SALBK", "SABKITEM", "QTY", "QTITEM", "WKDITEM", "HOLIDAY", "LABOR", "HEALTH", "RETLAB",
                 "TAX"});
@@ -656,12 +652,17 @@ TEST_P(PayWin, TheIncomeYearFollowsThePayDate)
     }
 }
 
-TEST_P(PayWin, Screenshots)
+namespace {
+
+class PayWinShots : public qevra::ui::test::Shots<PayWin> {
+protected:
+    PayWinShots() : Shots("QEVRA_PAYROLL_SHOT") {}
+};
+
+} // namespace
+
+TEST_P(PayWinShots, Screenshots)
 {
-    const QString dir = qEnvironmentVariable("QEVRA_PAYROLL_SHOT");
-    if (dir.isEmpty() || GetParam() != db::Backend::Sqlite)
-        GTEST_SKIP() << "set QEVRA_PAYROLL_SHOT to a folder";
-    QDir().mkpath(dir);
     ui->env._xformrgb = 14215660;
     ui->flag(240, "1");
     db->exec(u"UPDATE \"PAY\" SET addfmt = '62', insuamo = 30000, bassamo = 29500, rem = '一月薪資', "
@@ -679,3 +680,4 @@ TEST_P(PayWin, Screenshots)
 }
 
 QEVRA_UI_BOTH_BACKENDS(PayWin);
+QEVRA_UI_BOTH_BACKENDS(PayWinShots);

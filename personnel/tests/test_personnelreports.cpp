@@ -14,7 +14,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 
@@ -564,13 +563,14 @@ TEST_P(PersonnelReportWindows, SkillsGroupsDisableEachOther)
     w->release();
 }
 
+class PersonnelReportShots : public qevra::ui::test::Shots<PersonnelReportWindows> {
+protected:
+    PersonnelReportShots() : Shots("QEVRA_PERSONNEL_SHOT") {}
+};
+
 // Pictures for a person to look at: QEVRA_PERSONNEL_SHOT names a folder.
-TEST_P(PersonnelReportWindows, Screenshots)
+TEST_P(PersonnelReportShots, Screenshots)
 {
-    const QString dir = qEnvironmentVariable("QEVRA_PERSONNEL_SHOT");
-    if (dir.isEmpty() || GetParam() != db::Backend::Sqlite)
-        GTEST_SKIP() << "set QEVRA_PERSONNEL_SHOT to a folder";
-    QDir().mkpath(dir);
     UiEnv ui;
     connectWindows();
     ui.env._xformrgb = 14215660;
@@ -588,5 +588,6 @@ TEST_P(PersonnelReportWindows, Screenshots)
 
 QEVRA_UI_BOTH_BACKENDS(PersonnelReports);
 QEVRA_UI_BOTH_BACKENDS(PersonnelReportWindows);
+QEVRA_UI_BOTH_BACKENDS(PersonnelReportShots);
 
 } // namespace
