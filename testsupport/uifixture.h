@@ -32,6 +32,7 @@
 #include "ui/windowservices.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QUuid>
 #include <gtest/gtest.h>
 
@@ -141,6 +142,31 @@ protected:
     {
         ASSERT_GT(db->insertRow(QString::fromLatin1(table), values), 0) << db->lastError().toStdString();
     }
+};
+
+// Pictures of windows for a person to look at, taken on SQLite alone into
+// `dir`, the folder the environment variable named at construction names
+// (made first); the test is skipped when it is unset.
+//
+//   class Shots : public ShotTest {
+//   protected:
+//       Shots() : ShotTest("QEVRA_PAYROLL_SHOT") {}
+//   };
+class ShotTest : public StoreTest {
+protected:
+    explicit ShotTest(const char *variable) : m_variable(variable) {}
+    void SetUp() override
+    {
+        dir = qEnvironmentVariable(m_variable);
+        if (dir.isEmpty() || GetParam() != db::Backend::Sqlite)
+            GTEST_SKIP() << "set " << m_variable << " to a folder";
+        QDir().mkpath(dir);
+        StoreTest::SetUp();
+    }
+    QString dir;
+
+private:
+    const char *m_variable;
 };
 
 using db::test::backendName;
