@@ -4,6 +4,7 @@
 //
 //   ASSERT_TRUE(db::test::refuseWrites(*other, u"saitemrefuse", u"SAITEM", {u"UPDATE"}));
 //   ASSERT_TRUE(db::test::refuseWrites(*db, u"refuse", u"SAITEM", {u"INSERT"}, u"NEW.salesno = 'E02'"));
+//   ASSERT_TRUE(db::test::allowWrites(*db, u"refuse", u"SAITEM"));   // the retry
 #include "database/database.h"
 
 #include <QStringList>
@@ -42,6 +43,24 @@ inline ::testing::AssertionResult refuseWrites(Database &db, const QString &name
         if (!db.exec(trigger))
             return failed(trigger);
     }
+    return ::testing::AssertionSuccess();
+}
+
+// The refusal `name` of `events` events on `table` taken back: its triggers
+// dropped, and PostgreSQL's function.
+inline ::testing::AssertionResult allowWrites(Database &db, const QString &name, const QString &table, int events = 1)
+{
+    QStringList drops;
+    if (db.backend() == Backend::Postgres) {
+        drops << QStringLiteral("DROP TRIGGER %1 ON %2").arg(name, Database::quote(table))
+              << QStringLiteral("DROP FUNCTION %1()").arg(name);
+    } else {
+        for (int i = 0; i < events; ++i)
+            drops << QStringLiteral("DROP TRIGGER %1").arg(i == 0 ? name : name + QString::number(i + 1));
+    }
+    for (const QString &sql : drops)
+        if (!db.exec(sql))
+            return ::testing::AssertionFailure() << sql.toStdString() << ": " << db.lastError().toStdString();
     return ::testing::AssertionSuccess();
 }
 
