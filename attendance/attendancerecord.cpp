@@ -152,8 +152,12 @@ std::shared_ptr<SpooledRows> attendanceRecordRows(db::Database &db, const Period
         rows->append(row);
         return true;
     };
-    if (!eachEmployeeGroup(db, s.from, s.to, s, grouping, step))
-        return nullptr;
+    QString failure;
+    if (!eachEmployeeGroup(db, s.from, s.to, s, grouping, step, &failure)) {
+        if (failure.isEmpty())
+            return nullptr;
+        rows->fail(failure);
+    }
     rows->finish();
     return rows;
 }

@@ -275,8 +275,8 @@ std::optional<db::Cursor> selectLinesWith(db::Database &db, const QDate &from, c
     return selectLines(db, from, to, s, salesFields);
 }
 
-// The sum of a numeric WKDITEM field (0 for one it lacks) over a group's
-// lines. PostgreSQL sums its numerics exactly; SQLite as whole units of the
+// The sum of a numeric field (0 for one the table lacks) over a group's
+// lines or records. PostgreSQL sums its numerics exactly; SQLite as whole units of the
 // scale: a field of at most ten digits sums its whole units as reals,
 // exactly (below 2^53 for up to 900,000 lines an employee), made an integer
 // once; a wider one as an integer a line. The column reads it back (sumOf).
@@ -286,18 +286,14 @@ struct LineSum {
     int scale = 0;
 };
 
-// `line` the lines' qualifier; with `when` only the lines it holds for.
-static LineSum lineSum(const db::Database &db, const db::TableDef &items, const QString &field, const QString &alias,
-                       const QString &line = QStringLiteral("i"), const QString &when = {})
+static LineSum lineSum(const db::Database &db, const db::TableDef &items, const QString &field, const QString &alias)
 {
     const bool server = db.backend() == db::Backend::Postgres;
     const int at = items.indexOf(field);
     LineSum s;
     s.scale = at >= 0 ? items.fields[at].decimals : 0;
     const int width = at >= 0 ? items.fields[at].width : 1;
-    QString f = at >= 0 ? line + u'.' + Database::quote(field) : QStringLiteral("0");
-    if (!when.isEmpty())
-        f = QStringLiteral("CASE WHEN %1 THEN %2 END").arg(when, f);
+    const QString f = at >= 0 ? QStringLiteral("i.") + Database::quote(field) : QStringLiteral("0");
     const QString units = QStringLiteral("ROUND(%1 * %2)").arg(f).arg(qint64(std::pow(10, s.scale)));
     s.sql = (server        ? QStringLiteral("COALESCE(SUM(%1), 0)").arg(f)
              : width <= 10 ? QStringLiteral("COALESCE(CAST(SUM(%1) AS INTEGER), 0)").arg(units)
@@ -388,17 +384,6 @@ static QString groupOrder(const db::Database &db, bool byDepartment, const QStri
     return order;
 }
 
-// A code of ASCII only (null as ''), which SQLite's code-page order
-// compares as its bytes.
-static bool asciiCode(const db::RowReader &r, int column)
-{
-    const char *p = nullptr;
-    int n = 0;
-    if (!r.bytes(column, &p, &n))
-        return true;
-    return std::all_of(p, p + n, [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
-
 // A code that orders as its bytes: ASCII without a backslash (null as '').
 static bool plainCode(const db::RowReader &r, int column)
 {
@@ -407,39 +392,6 @@ static bool plainCode(const db::RowReader &r, int column)
     if (!r.bytes(column, &p, &n))
         return true;
     return std::all_of(p, p + n, [](char c) { return c > 0 && c != '\\'; });
-}
-
-// SQLite groups in one aggregate: a group's first line is the aggregate's
-// bare columns (SQLite takes them from the row of its one MIN()), the
-// employee's fields looked up once a group, the groups read in the order
-// they are made (a department order sorts them once more). No table of
-// groups is kept, so the statement works in its sorts' bounded buffers
-// whatever the number of employees.
-static QString liteFirstLine(const db::Database &db, const db::TableDef &items, const QList<db::Column> &salesFields,
-                             const QString &line, const QString &slip)
-{
-    auto employee = [&](const QString &field) {
-        return QStringLiteral("(SELECT e.%1 FROM \"SALES\" e WHERE %2)")
-            .arg(field, db.sameCode(QStringLiteral("e.salesno"), line + QStringLiteral(".salesno")));
-    };
-    QString select = QStringLiteral("%1, %2.deptno AS deptno, %2.deptname AS deptname, COALESCE(%3, '') AS salesname")
-                         .arg(selectList(items.fields, line), slip, employee(QStringLiteral("salesname")));
-    for (const db::Column &c : salesFields)
-        select += QStringLiteral(", %1 AS %2").arg(employee(Database::quote(c.name)), Database::quote(c.name));
-    return select;
-}
-
-// The grouping of the lines of `line` by employee, in employee order: the
-// groups' terms and, first with `slip`, the order by the first line's department.
-static QString liteGroupKey(const db::Database &db, const QString &line)
-{
-    const QString key = QStringLiteral("COALESCE(%1.salesno, '')").arg(line);
-    return db.orderExpression(character("salesno", 10), key) + QStringLiteral(", ") + key;
-}
-
-static QString liteDepartmentFirst(const db::Database &db, const QString &slip)
-{
-    return db.orderExpression(character("deptno", 10), QStringLiteral("COALESCE(%1.deptno, '')").arg(slip));
 }
 
 static db::Column integerColumn(const QString &name)
@@ -451,6 +403,240 @@ static db::Column integerColumn(const QString &name)
     return c;
 }
 
+// SQLite reads the lines in the order of WKDITEM's employee tag (the code
+// in the codes' order, then the date), which needs no sort whatever the
+// number of lines, and sums each employee's lines as they come. Codes that
+// order alike but differ as text (a character without a CP950 form) come
+// interleaved: such a run of codes is held and its groups given in the
+// codes' byte order, as the server groups them.
+
+// The stored text of a column as bytes ('' for null).
+static std::string_view storedText(const db::RowReader &r, int column)
+{
+    const char *p = nullptr;
+    int n = 0;
+    if (!r.bytes(column, &p, &n))
+        return {};
+    return {p, size_t(n)};
+}
+
+static int codeOrder(std::string_view a, std::string_view b)
+{
+    return db::big5Collate(nullptr, int(a.size()), a.data(), int(b.size()), b.data());
+}
+
+// The lines of the date ranges `ranges` (a line of any of them) in the
+// selection's code and department ranges: WKDITEM's columns, deptno and
+// deptname of the slip, the row id and, with two ranges or more, whether
+// the line is in each.
+struct LiteLines {
+    QString sql;
+    QVariantList params;
+    QList<db::Column> columns;
+};
+
+static LiteLines liteLines(db::Database &db, const db::TableDef &items, const PeriodSelection &s,
+                           const std::vector<std::pair<QDate, QDate>> &ranges)
+{
+    LiteLines q;
+    QString marks;
+    LinesSource src;
+    if (ranges.size() == 1) {
+        src = linesSource(db, ranges[0].first, ranges[0].second, s);
+    } else {
+        QStringList any;
+        QVariantList markParams;
+        for (const auto &[from, to] : ranges) {
+            QStringList conds;
+            dateRange(QStringLiteral("i.tradedate"), from, to, &conds, &markParams);
+            const QString in = conds.isEmpty() ? QStringLiteral("1=1") : conds.join(QStringLiteral(" AND "));
+            marks += QStringLiteral(", CASE WHEN %1 THEN 1 ELSE 0 END").arg(in);
+            any << QStringLiteral("(%1)").arg(in);
+        }
+        src = linesSource(db, QDate(), QDate(), s, u'(' + any.join(QStringLiteral(" OR ")) + u')', markParams);
+        q.params = markParams;
+    }
+    q.params << src.params;
+    q.columns = items.fields;
+    q.columns << character("deptno", 10) << character("deptname", 20) << integerColumn(QStringLiteral("gr"));
+    for (size_t k = 0; ranges.size() > 1 && k < ranges.size(); ++k)
+        q.columns << integerColumn(QStringLiteral("q%1").arg(k));
+    q.sql = QStringLiteral("SELECT %1, h.deptno AS deptno, h.deptname AS deptname, i.\"_recno\" AS gr%2 %3 WHERE %4 ORDER BY %5")
+                .arg(selectList(items.fields, QStringLiteral("i")), marks, src.lines, src.where,
+                     db.orderExpression(character("salesno", 10), QStringLiteral("i.salesno")));
+    return q;
+}
+
+// The employees' salesname and `fields` (of SALES) for groups that come in
+// the codes' order, read once in that order beside them: those of the
+// first record of the code, else '' and nulls.
+class EmployeeFields {
+public:
+    EmployeeFields(db::Database &db, const PeriodSelection &s, const QList<db::Column> &fields) : m_db(db), m_s(s)
+    {
+        m_columns << character("salesno", 10) << character("salesname", 80) << fields;
+        for (int i = 1; i < m_columns.size(); ++i)
+            m_none << db.readValue(m_columns[i], i == 1 ? QVariant(QStringLiteral("")) : QVariant(QMetaType::fromType<QString>()));
+    }
+    // Appends those of `code` (the stored text) to `row`.
+    void append(const QByteArray &code, QList<QVariant> &row)
+    {
+        const std::string_view c(code.constData(), size_t(code.size()));
+        if (!m_reader)
+            open();
+        if (!m_held || codeOrder(m_code, c) != 0) {
+            // The records of the codes that order as `code`.
+            m_held = true;
+            m_code = std::string(c);
+            m_same.clear();
+            for (; m_more; m_more = m_reader->next()) {
+                const std::string_view own = storedText(*m_reader, 0);
+                const int order = codeOrder(own, c);
+                if (order > 0)
+                    break;
+                if (order < 0)
+                    continue;
+                QList<QVariant> v;
+                for (int i = 1; i < m_columns.size(); ++i)
+                    v << m_reader->value(i);
+                m_same.emplace_back(std::string(own), std::move(v));
+            }
+        }
+        for (const auto &[own, v] : m_same)
+            if (own == c) {
+                row << v;
+                return;
+            }
+        row << m_none;
+    }
+    bool ok() const { return !m_reader || m_reader->ok(); }
+
+private:
+    void open()
+    {
+        QStringList conds{QStringLiteral("1=1")}, names;
+        QVariantList params;
+        m_db.addCodeRange(QStringLiteral("salesno"), m_s.salesFrom, m_s.salesTo, &conds, &params);
+        for (int i = 2; i < m_columns.size(); ++i)
+            names << QStringLiteral(", ") + Database::quote(m_columns[i].name);
+        m_reader.emplace(m_db,
+                         QStringLiteral("SELECT salesno, COALESCE(salesname, '') AS salesname%1 FROM \"SALES\" WHERE %2 ORDER BY %3, \"_recno\"")
+                             .arg(names.join(QString()), conds.join(QStringLiteral(" AND ")),
+                                  m_db.orderExpression(m_columns[0], QStringLiteral("salesno"))),
+                         params, m_columns);
+        m_more = m_reader->next();
+    }
+
+    db::Database &m_db;
+    const PeriodSelection &m_s;
+    QList<db::Column> m_columns; // salesno, salesname, the fields
+    QList<QVariant> m_none;
+    std::optional<db::RowReader> m_reader;
+    bool m_more = false, m_held = false;
+    std::string m_code;
+    std::vector<std::pair<std::string, QList<QVariant>>> m_same;
+};
+
+// A group of lines (an employee's, with `byShift` an employee's of one
+// shift): the code and shift as stored, the first line (the least row id,
+// of the first range when the group has lines there) with the employee's
+// fields and its slip's department as a key in the codes' order, the sums
+// of each range's lines and whether it has any.
+struct LiteGroup {
+    std::string code, shift;
+    QByteArray department;
+    qint64 first = 0;
+    int rank = 0;
+    QList<QVariant> row;
+    std::vector<__int128> sums;
+    std::vector<char> in;
+};
+
+// The groups of `q`'s lines in the codes' order, an employee's groups by
+// their first lines; `sums` the columns summed (-1: 0). False when the
+// read failed (the station's error) or `step` returned false.
+static bool liteGroups(db::Database &db, const LiteLines &q, int ranges, const QList<int> &sums, bool byShift,
+                       EmployeeFields &employees, const std::function<bool(LiteGroup &&)> &step)
+{
+    db::RowReader r(db, q.sql, q.params, q.columns);
+    auto at = [&](const char *name) {
+        for (int i = 0; i < q.columns.size(); ++i)
+            if (q.columns[i].name == QLatin1String(name))
+                return i;
+        return -1;
+    };
+    const int recno = at("gr"), salesAt = at("salesno"), shiftAt = at("worktype"), deptAt = at("deptno");
+    const size_t n = size_t(sums.size());
+    std::vector<LiteGroup> run; // the groups of codes that order alike
+    size_t last = 0;
+    auto flush = [&] {
+        std::sort(run.begin(), run.end(),
+                  [](const LiteGroup &a, const LiteGroup &b) { return a.code != b.code ? a.code < b.code : a.first < b.first; });
+        for (LiteGroup &g : run) {
+            employees.append(QByteArray::fromRawData(g.code.data(), qsizetype(g.code.size())), g.row);
+            if (!step(std::move(g)))
+                return false;
+        }
+        run.clear();
+        return true;
+    };
+    std::vector<char> in(size_t(ranges), 1);
+    while (r.next()) {
+        const std::string_view code = storedText(r, salesAt), shift = byShift ? storedText(r, shiftAt) : std::string_view();
+        if (run.empty() || run[last].code != code || run[last].shift != shift) {
+            if (!run.empty() && codeOrder(run[0].code, code) != 0 && !flush())
+                return false;
+            last = 0;
+            while (last < run.size() && (run[last].code != code || run[last].shift != shift))
+                ++last;
+            if (last == run.size()) {
+                LiteGroup &g = run.emplace_back();
+                g.code = std::string(code);
+                g.shift = std::string(shift);
+                g.sums.assign(n * size_t(ranges), 0);
+                g.in.assign(size_t(ranges), 0);
+            }
+        }
+        LiteGroup &g = run[last];
+        for (int k = 0; ranges > 1 && k < ranges; ++k)
+            in[size_t(k)] = r.integer(recno + 1 + k) != 0;
+        const int rank = in[0] ? 0 : 1;
+        const qint64 id = r.integer64(recno);
+        if (g.row.isEmpty() || rank < g.rank || (rank == g.rank && id < g.first)) {
+            g.first = id;
+            g.rank = rank;
+            g.row.clear();
+            for (int i = 0; i < recno; ++i)
+                g.row << r.value(i);
+            const std::string_view dept = storedText(r, deptAt);
+            std::string key;
+            db::appendBig5(key, dept.data(), int(dept.size()));
+            g.department = QByteArray(key.data(), qsizetype(key.size()));
+        }
+        for (size_t k = 0; k < size_t(ranges); ++k) {
+            if (!in[k])
+                continue;
+            g.in[k] = 1;
+            __int128 *total = g.sums.data() + k * n;
+            for (size_t f = 0; f < n; ++f)
+                if (sums[qsizetype(f)] >= 0)
+                    total[f] += r.units(sums[qsizetype(f)]);
+        }
+    }
+    return r.ok() && flush() && employees.ok();
+}
+
+// The WKDITEM columns of `fields` (-1 for one it lacks) and their scales.
+static QList<int> sumColumns(const db::TableDef &items, const QStringList &fields, std::vector<int> *scales)
+{
+    QList<int> at;
+    for (const QString &f : fields) {
+        at << items.indexOf(f);
+        scales->push_back(at.back() >= 0 ? items.fields[at.back()].decimals : 0);
+    }
+    return at;
+}
+
 std::optional<QList<db::Column>> groupColumns(db::Database &db, const QList<db::Column> &salesFields)
 {
     QString select, joins;
@@ -458,15 +644,59 @@ std::optional<QList<db::Column>> groupColumns(db::Database &db, const QList<db::
 }
 
 bool eachEmployeeGroup(db::Database &db, const QDate &from, const QDate &to, const PeriodSelection &s,
-                       const EmployeeGrouping &grouping, const GroupStep &step)
+                       const EmployeeGrouping &grouping, const GroupStep &step, QString *failure)
 {
     const auto items = db.tableDef(u"WKDITEM");
     if (!items)
         return false;
     QString select, joins;
-    std::optional<QList<db::Column>> columns = firstLineColumns(db, grouping.salesFields, &select, &joins, QStringLiteral("g.gr"));
+    const std::optional<QList<db::Column>> columns =
+        db.backend() == db::Backend::Sqlite ? groupColumns(db, grouping.salesFields)
+                                            : firstLineColumns(db, grouping.salesFields, &select, &joins, QStringLiteral("g.gr"));
     if (!columns)
         return false;
+    if (db.backend() == db::Backend::Sqlite) {
+        std::vector<int> scales;
+        const QList<int> sumAt = sumColumns(*items, grouping.sums, &scales);
+        auto decimals = [&](const LiteGroup &g) {
+            std::vector<Decimal> out;
+            out.reserve(scales.size());
+            for (size_t i = 0; i < scales.size(); ++i)
+                out.push_back(Decimal::fromUnits(g.sums[i], scales[i]));
+            return out;
+        };
+        EmployeeFields employees(db, s, grouping.salesFields);
+        if (!grouping.byDepartment)
+            return liteGroups(db, liteLines(db, *items, s, {{from, to}}), 1, sumAt, grouping.byShift, employees,
+                              [&](LiteGroup &&g) { return step(std::move(g.row), decimals(g)); });
+        // By the first line's department, then in the employees' order: the
+        // groups with their sums sorted in bounded memory.
+        const int n = int(columns->size());
+        QList<db::Column> shape = *columns;
+        for (int i = 0; i < grouping.sums.size(); ++i)
+            shape << integerColumn(QStringLiteral("s%1").arg(i));
+        SpooledSort sorted(shape);
+        const bool read = liteGroups(db, liteLines(db, *items, s, {{from, to}}), 1, sumAt, grouping.byShift, employees,
+                                     [&](LiteGroup &&g) {
+                                         for (const Decimal &d : decimals(g))
+                                             g.row << QVariant::fromValue(d);
+                                         sorted.append(std::move(g.department), std::move(g.row));
+                                         return true;
+                                     });
+        if (!read)
+            return false;
+        if (sorted.finish([&](QList<QVariant> &&row) {
+                std::vector<Decimal> total;
+                for (int i = n; i < row.size(); ++i)
+                    total.push_back(row[i].value<Decimal>());
+                row.resize(n);
+                return step(std::move(row), std::move(total));
+            }))
+            return true;
+        if (failure)
+            *failure = sorted.error();
+        return false;
+    }
     const GroupedLines g = linesGrouped(db, *items, from, to, s, grouping.sums, grouping.byShift, QStringLiteral("s"));
     QList<db::Column> read = *columns;
     QStringList sums;
@@ -474,69 +704,20 @@ bool eachEmployeeGroup(db::Database &db, const QDate &from, const QDate &to, con
         read << l.column;
         sums << QStringLiteral("g.") + l.column.name;
     }
-    QString sql;
-    // Groups of one employee that come in shift order (SQLite), put in the
-    // order of their first lines.
-    bool byShiftOrder = false;
-    if (db.backend() == db::Backend::Sqlite) {
-        const LinesSource src = linesSource(db, from, to, s);
-        QString groups = liteGroupKey(db, QStringLiteral("i"));
-        if (grouping.byShift)
-            groups += QStringLiteral(", COALESCE(i.worktype, '')");
-        QStringList picked{liteFirstLine(db, *items, grouping.salesFields, QStringLiteral("i"), QStringLiteral("h"))};
-        for (const LineSum &l : g.sums)
-            picked << l.sql;
-        picked << QStringLiteral("MIN(i.\"_recno\") AS gr");
-        read << integerColumn(QStringLiteral("gr"));
-        byShiftOrder = grouping.byShift && !grouping.byDepartment;
-        sql = QStringLiteral("SELECT %1 %2 WHERE %3 GROUP BY %4 ORDER BY %5")
-                  .arg(picked.join(u", "), src.lines, src.where, groups,
-                       grouping.byDepartment ? liteDepartmentFirst(db, QStringLiteral("h")) + QStringLiteral(", ")
-                                                   + liteGroupKey(db, QStringLiteral("i")) + QStringLiteral(", gr")
-                                             : groups);
-    } else {
-        sql = QStringLiteral("SELECT %1%2 FROM (%3) g %4 ORDER BY %5")
-                  .arg(select, sums.isEmpty() ? QString() : QStringLiteral(", ") + sums.join(u", "), g.sql, joins,
-                       groupOrder(db, grouping.byDepartment, QStringLiteral("g.gr")));
-    }
+    const QString sql = QStringLiteral("SELECT %1%2 FROM (%3) g %4 ORDER BY %5")
+                            .arg(select, sums.isEmpty() ? QString() : QStringLiteral(", ") + sums.join(u", "), g.sql, joins,
+                                 groupOrder(db, grouping.byDepartment, QStringLiteral("g.gr")));
     db::RowReader r(db, sql, g.params, read);
     const int n = int(columns->size());
     std::vector<int> scales;
     for (const LineSum &l : g.sums)
         scales.push_back(l.scale);
-    int salesAt = -1;
-    for (int i = 0; i < n && salesAt < 0; ++i)
-        if ((*columns)[i].name == u"salesno")
-            salesAt = i;
-    struct Held {
-        qint64 first;
-        QList<QVariant> row;
-        std::vector<Decimal> sums;
-    };
-    std::vector<Held> employee;   // an employee's groups, by shift
-    QByteArray heldKey;
-    auto flush = [&] {
-        std::stable_sort(employee.begin(), employee.end(), [](const Held &a, const Held &b) { return a.first < b.first; });
-        for (Held &h : employee)
-            if (!step(std::move(h.row), std::move(h.sums)))
-                return false;
-        employee.clear();
-        return true;
-    };
     while (r.next()) {
         auto [first, total] = groupRow(r, n, scales);
-        if (!byShiftOrder) {
-            if (!step(std::move(first), std::move(total)))
-                return false;
-            continue;
-        }
-        const QByteArray key = salesAt >= 0 ? r.value(salesAt).toString().toUtf8() : QByteArray();
-        if (key != heldKey && !flush())
+        if (!step(std::move(first), std::move(total)))
             return false;
-        heldKey = key;
-        employee.push_back({r.integer64(n + int(scales.size())), std::move(first), std::move(total)});
     }
-    return r.ok() && flush();
+    return r.ok();
 }
 
 QByteArray employeeKey(const QVariant &salesno) { return keyOf(salesno, db::FieldType::Character); }
@@ -629,19 +810,13 @@ std::shared_ptr<SpooledRows> detailRows(db::Database &db, const PeriodSelection 
     QString sql;
     QVariantList params;
     QList<db::Column> read;
-    // With year to date: the period's lines and the accumulation's grouped
-    // by employee, each employee of either once with the first line of the
-    // period (else of the accumulation); up tells which, ya whether the
-    // accumulation has lines.
+    // With year to date: the figures, where they are among the first line's
+    // columns, and the scales of their sums in the period and the accumulation.
+    QStringList figures;
     QList<int> figureAt;
     std::vector<int> periodScale, accScale;
-    bool plainFirst = false, merged = false;
-    struct LiteRead {
-        QString sql;
-        QVariantList params;
-        QList<db::Column> columns;
-    } periodRead, accRead, periodExact, accExact;
-    QString exactSql;
+    const QList<db::Column> extra{salesColumn("spdaydue"), salesColumn("leftdate")};
+    std::optional<QList<db::Column>> columns;
     if (!o.yearToDate) {
         // A row a line, in the chosen order, on employee order, on stored order.
         const std::optional<LinesQuery> q = linesQuery(db, s.from, s.to, s, {salesColumn("leftdate")});
@@ -658,13 +833,10 @@ std::shared_ptr<SpooledRows> detailRows(db::Database &db, const PeriodSelection 
         read = q->columns;
         rows = std::make_shared<SpooledRows>(q->columns);
     } else {
-        QString select, joins;
-        const QList<db::Column> extra{salesColumn("spdaydue"), salesColumn("leftdate")};
-        std::optional<QList<db::Column>> columns = firstLineColumns(db, extra, &select, &joins, QStringLiteral("u.ur"));
+        columns = groupColumns(db, extra);
         if (!columns)
             return nullptr;
         QList<db::Column> shape = *columns;
-        QStringList figures;
         for (const QString &f : detailFigures()) {
             const int at = items->indexOf(f);
             if (at < 0)
@@ -680,6 +852,68 @@ std::shared_ptr<SpooledRows> detailRows(db::Database &db, const PeriodSelection 
                     figureAt << i;
                     break;
                 }
+        rows = std::make_shared<SpooledRows>(shape);
+    }
+    QList<int> zeroAt;
+    for (const QString &f : zeroTest)
+        if (const int c = rows->columnIndex(f); c >= 0)
+            zeroAt << c;
+    const int left = rows->columnIndex(u"leftdate");
+    const QVariant zero = QVariant::fromValue(Decimal());
+    // Whether the options keep a row.
+    auto kept = [&](const QList<QVariant> &v) {
+        if (o.excludeZero && std::none_of(zeroAt.begin(), zeroAt.end(), [&](int c) { return !decimalOf(v[c]).isZero(); }))
+            return false;
+        return !(o.excludeLeavers && left >= 0 && v[left].toDate().isValid());
+    };
+    if (o.yearToDate && db.backend() == db::Backend::Sqlite) {
+        // Each employee of either once from the lines of both, the first line
+        // of the period if it has lines there (else of the accumulation); in
+        // department order sorted once more.
+        std::vector<int> scales;
+        const QList<int> sumAt = sumColumns(*items, figures, &scales);
+        const int count = int(figures.size());
+        EmployeeFields employees(db, s, extra);
+        std::optional<SpooledSort> sorted;
+        if (s.order == PeriodOrder::Department)
+            sorted.emplace(rows->columns());
+        // The sums of range k (0 without lines there).
+        auto sum = [&](const LiteGroup &g, int k, int i) {
+            return g.in[size_t(k)] ? QVariant::fromValue(Decimal::fromUnits(g.sums[size_t(k * count + i)], scales[size_t(i)])) : zero;
+        };
+        auto take = [&](LiteGroup &&g) {
+            QList<QVariant> &v = g.row;
+            for (int i = 0; i < count; ++i)
+                v[figureAt[i]] = sum(g, 0, i);
+            for (int i = 0; i < count; ++i)
+                v << sum(g, 1, i);
+            if (!kept(v))
+                return true;
+            if (sorted)
+                sorted->append(std::move(g.department), std::move(v));
+            else
+                rows->append(v);
+            return true;
+        };
+        const bool ok = liteGroups(db, liteLines(db, *items, s, {{s.from, s.to}, {o.ytdFrom, o.ytdTo}}), 2, sumAt, false, employees, take);
+        if (!ok)
+            return nullptr;
+        if (sorted && !sorted->finish([&](QList<QVariant> &&v) {
+                rows->append(v);
+                return true;
+            }))
+            rows->fail(sorted->error());
+        rows->finish();
+        return rows;
+    }
+    std::function<QString(bool plain)> statement = [&](bool) { return sql; };
+    if (o.yearToDate) {
+        // The server: the period's lines and the accumulation's grouped by
+        // employee, each employee of either once with the first line of the
+        // period (else of the accumulation); up tells which, ya whether the
+        // accumulation has lines.
+        QString select, joins;
+        firstLineColumns(db, extra, &select, &joins, QStringLiteral("u.ur"));
         const GroupedLines p = linesGrouped(db, *items, s.from, s.to, s, figures, false, QStringLiteral("p"));
         const GroupedLines a = linesGrouped(db, *items, o.ytdFrom, o.ytdTo, s, figures, false, QStringLiteral("y"));
         QStringList both, accOnly, picked;
@@ -693,7 +927,7 @@ std::shared_ptr<SpooledRows> detailRows(db::Database &db, const PeriodSelection 
             accOnly << QStringLiteral("a.") + l.column.name;
             picked << QStringLiteral("u.") + l.column.name;
         }
-        auto statement = [&](bool plain) {
+        statement = [=, &db](bool plain) {
             return QStringLiteral("WITH g AS (%1), a AS (%2), "
                                   "u AS (SELECT g.gr AS ur, 1 AS up, a.gr AS ya, %3 FROM g LEFT JOIN a ON a.gk = g.gk "
                                   "UNION ALL SELECT a.gr, 0, a.gr, %4 FROM a WHERE NOT EXISTS (SELECT 1 FROM g WHERE g.gk = a.gk)) "
@@ -701,106 +935,21 @@ std::shared_ptr<SpooledRows> detailRows(db::Database &db, const PeriodSelection 
                 .arg(p.sql, a.sql, both.join(u", "), accOnly.join(u", "), select, picked.join(u", "), joins,
                      groupOrder(db, s.order == PeriodOrder::Department, QStringLiteral("u.ur"), plain));
         };
-        // On the server first in the codes' plain order, which lets it sum
-        // in parallel; read again in the codes' order if a code is not plain.
-        plainFirst = db.backend() == db::Backend::Postgres;
-        sql = statement(plainFirst);
-        if (plainFirst)
-            exactSql = statement(false);
         params = p.params + a.params;
-        if (!plainFirst && s.order != PeriodOrder::Department) {
-            // SQLite in employee order: the period's groups and the
-            // accumulation's, each one aggregate in the codes' order (a
-            // group's first line its bare columns), merged by employee.
-            // First grouped on the codes' bytes, their order while every
-            // code is ASCII; read again in the codes' order if one is not.
-            auto groups = [&](const QDate &from, const QDate &to, const QString &prefix, bool plain, LiteRead *out) {
-                const LinesSource src = linesSource(db, from, to, s);
-                const QString by = plain ? QStringLiteral("COALESCE(i.salesno, '')") : liteGroupKey(db, QStringLiteral("i"));
-                QStringList picked{liteFirstLine(db, *items, extra, QStringLiteral("i"), QStringLiteral("h"))};
-                out->columns = *columns;
-                for (int i = 0; i < figures.size(); ++i) {
-                    const LineSum l = lineSum(db, *items, figures[i], prefix + QString::number(i));
-                    picked << l.sql;
-                    out->columns << l.column;
-                }
-                picked << QStringLiteral("MIN(i.\"_recno\") AS gr");
-                out->columns << integerColumn(QStringLiteral("gr"));
-                out->sql = QStringLiteral("SELECT %1 %2 WHERE %3 GROUP BY %4 ORDER BY %4").arg(picked.join(u", "), src.lines, src.where, by);
-                out->params = src.params;
-            };
-            groups(s.from, s.to, QStringLiteral("p"), true, &periodRead);
-            groups(o.ytdFrom, o.ytdTo, QStringLiteral("y"), true, &accRead);
-            groups(s.from, s.to, QStringLiteral("p"), false, &periodExact);
-            groups(o.ytdFrom, o.ytdTo, QStringLiteral("y"), false, &accExact);
-            merged = true;
-        } else if (!plainFirst) {
-            // SQLite: the lines of either period in one aggregate, each
-            // line marked once with the periods it is in; the first line of
-            // the period if it has lines (they count before the others in
-            // the MIN), else of the accumulation.
-            QStringList periodIf, accIf;
-            QVariantList marks;
-            dateRange(QStringLiteral("i.tradedate"), s.from, s.to, &periodIf, &marks);
-            dateRange(QStringLiteral("i.tradedate"), o.ytdFrom, o.ytdTo, &accIf, &marks);
-            const QString inPeriod = periodIf.isEmpty() ? QStringLiteral("1") : periodIf.join(QStringLiteral(" AND "));
-            const QString inAcc = accIf.isEmpty() ? QStringLiteral("1") : accIf.join(QStringLiteral(" AND "));
-            const LinesSource src = linesSource(db, QDate(), QDate(), s, QStringLiteral("((%1) OR (%2))").arg(inPeriod, inAcc), marks);
-            QStringList picked{liteFirstLine(db, *items, extra, QStringLiteral("x"), QStringLiteral("x")),
-                               QStringLiteral("CASE WHEN COUNT(CASE WHEN x.qp THEN 1 END) > 0 THEN 1 ELSE 0 END AS up"),
-                               QStringLiteral("CASE WHEN COUNT(CASE WHEN x.qa THEN 1 END) > 0 THEN 1 END AS ya")};
-            for (int i = 0; i < figures.size(); ++i)
-                picked << lineSum(db, *items, figures[i], QStringLiteral("p%1").arg(i), QStringLiteral("x"), QStringLiteral("x.qp")).sql;
-            for (int i = 0; i < figures.size(); ++i)
-                picked << lineSum(db, *items, figures[i], QStringLiteral("y%1").arg(i), QStringLiteral("x"), QStringLiteral("x.qa")).sql;
-            picked << QStringLiteral("MIN(CASE WHEN x.qp THEN x.\"_recno\" ELSE x.\"_recno\" + 4611686018427387904 END) AS gr");
-            const QString groups = liteGroupKey(db, QStringLiteral("x"));
-            // LIMIT -1 keeps the lines a subquery of their own, read as they
-            // come, their marks made once a line rather than once a sum.
-            sql = QStringLiteral("SELECT %1 FROM (SELECT i.\"_recno\" AS \"_recno\", %2, h.deptno AS deptno, h.deptname AS deptname, "
-                                 "(%3) AS qp, (%4) AS qa %5 WHERE %6 LIMIT -1) x GROUP BY %7 ORDER BY %8")
-                      .arg(picked.join(u", "), selectList(items->fields, QStringLiteral("i")), inPeriod, inAcc, src.lines,
-                           src.where, groups,
-                           s.order == PeriodOrder::Department
-                               ? liteDepartmentFirst(db, QStringLiteral("x")) + QStringLiteral(", ") + groups
-                               : groups);
-            params = marks + src.params;
-        }
         read = *columns;
-        db::Column flag;
-        flag.type = db::FieldType::Integer;
-        flag.width = 10;
-        flag.name = QStringLiteral("up");
-        read << flag;
-        flag.name = QStringLiteral("ya");
-        read << flag;
-        for (const LineSum &l : p.sums)
+        read << integerColumn(QStringLiteral("up")) << integerColumn(QStringLiteral("ya"));
+        for (const LineSum &l : p.sums) {
             read << l.column;
-        for (const LineSum &l : a.sums)
-            read << l.column;
-        for (const LineSum &l : p.sums)
             periodScale.push_back(l.scale);
-        for (const LineSum &l : a.sums)
+        }
+        for (const LineSum &l : a.sums) {
+            read << l.column;
             accScale.push_back(l.scale);
-        rows = std::make_shared<SpooledRows>(shape);
+        }
     }
-    QList<int> zeroAt;
-    for (const QString &f : zeroTest)
-        if (const int c = rows->columnIndex(f); c >= 0)
-            zeroAt << c;
-    const int left = rows->columnIndex(u"leftdate");
     const int n = int(rows->columns().size() - accScale.size());
     const int salesAt = rows->columnIndex(u"salesno"), deptAt = rows->columnIndex(u"deptno");
     const bool byDepartment = s.order == PeriodOrder::Department;
-    const QVariant zero = QVariant::fromValue(Decimal());
-    // A row spooled unless the options leave it out.
-    auto keep = [&](const QList<QVariant> &v) {
-        if (o.excludeZero && std::none_of(zeroAt.begin(), zeroAt.end(), [&](int c) { return !decimalOf(v[c]).isZero(); }))
-            return;
-        if (o.excludeLeavers && left >= 0 && v[left].toDate().isValid())
-            return;
-        rows->append(v);
-    };
     // Reads the rows of `statement`; false on failure, or when `plain` and a code is not plain.
     auto readRows = [&](const QString &statement, db::RowReader::Mode mode, bool plain, bool *unplain) {
         db::RowReader r(db, statement, params, read, mode);
@@ -824,83 +973,21 @@ std::shared_ptr<SpooledRows> detailRows(db::Database &db, const PeriodSelection 
                 for (int i = 0; i < int(accScale.size()); ++i)
                     v << (accumulated ? QVariant::fromValue(sumOf(r, mirrors + i, accScale[size_t(i)])) : zero);
             }
-            keep(v);
+            if (kept(v))
+                rows->append(v);
         }
         return r.ok();
     };
-    // Each employee of either once: the period's first line and sums (0
-    // without period lines), the accumulation's sums beside them; false on
-    // failure, or when `plain` and a code is not ASCII.
-    auto mergeRows = [&](const LiteRead &period, const LiteRead &acc, bool plain, bool *unplain) {
-        db::RowReader pr(db, period.sql, period.params, period.columns);
-        db::RowReader ar(db, acc.sql, acc.params, acc.columns);
-        bool given = false;   // a code not ASCII met
-        auto next = [&](db::RowReader &r) {
-            if (!r.next())
-                return false;
-            given = given || (plain && !asciiCode(r, salesAt));
-            return !given;
-        };
-        bool inPeriod = next(pr), inAcc = next(ar);
-        auto key = [&](const db::RowReader &r) {
-            const char *p = "";
-            int len = 0;
-            if (!r.bytes(salesAt, &p, &len))
-                p = "", len = 0;
-            return std::string_view(p, size_t(len));
-        };
-        QList<QVariant> v;
-        while (inPeriod || inAcc) {
-            int c = inPeriod ? -1 : 1;
-            if (inPeriod && inAcc) {
-                const std::string_view a = key(pr), b = key(ar);
-                // The groups' order: the codes' (BIG5), then their bytes.
-                c = db::big5Collate(nullptr, int(a.size()), a.data(), int(b.size()), b.data());
-                if (c == 0)
-                    c = a.compare(b);
-            }
-            const db::RowReader &first = c <= 0 ? pr : ar;
-            v.clear();
-            v.reserve(rows->columns().size());
-            for (int i = 0; i < n; ++i)
-                v << first.value(i);
-            for (int i = 0; i < figureAt.size(); ++i)
-                v[figureAt[i]] = c <= 0 ? QVariant::fromValue(sumOf(pr, n + i, periodScale[size_t(i)])) : zero;
-            for (int i = 0; i < int(accScale.size()); ++i)
-                v << (c >= 0 ? QVariant::fromValue(sumOf(ar, n + i, accScale[size_t(i)])) : zero);
-            if (c <= 0)
-                inPeriod = next(pr);
-            if (c >= 0)
-                inAcc = next(ar);
-            if (given)
-                break;
-            keep(v);
-        }
-        if (given) {
-            pr.stop();
-            ar.stop();
-            *unplain = true;
-            return false;
-        }
-        return pr.ok() && ar.ok();
-    };
+    // On the server first in the codes' plain order, which lets it sum in
+    // parallel; read again in the codes' order if a code is not plain.
+    const bool plainFirst = o.yearToDate;
     bool unplain = false;
-    if (merged) {
-        if (!mergeRows(periodRead, accRead, true, &unplain)) {
-            if (!unplain)
-                return nullptr;
-            rows = std::make_shared<SpooledRows>(rows->columns());
-            if (!mergeRows(periodExact, accExact, false, &unplain))
-                return nullptr;
-        }
-        rows->finish();
-        return rows;
-    }
-    if (!readRows(sql, plainFirst ? db::RowReader::Mode::Streamed : db::RowReader::Mode::Fetched, plainFirst, &unplain)) {
+    if (!readRows(statement(plainFirst), plainFirst ? db::RowReader::Mode::Streamed : db::RowReader::Mode::Fetched, plainFirst,
+                  &unplain)) {
         if (!unplain)
             return nullptr;
         rows = std::make_shared<SpooledRows>(rows->columns());
-        if (!readRows(exactSql, db::RowReader::Mode::Fetched, false, &unplain))
+        if (!readRows(statement(false), db::RowReader::Mode::Fetched, false, &unplain))
             return nullptr;
     }
     rows->finish();

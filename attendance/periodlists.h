@@ -3,10 +3,11 @@
 // days) and the pieces every period report shares: the selection, the
 // grouping by a key (sums, else the group's first row, stable) and the
 // orders. Each builder reads its lines in one query, whatever the number of
-// employees; the detail, the leave totals, the record and the rates let the
-// server group them by employee and spool their rows in print order
-// (spooledrows.h): a null result is a failed read (the station's error), a
-// spool that could not be written is not ok().
+// employees; the detail, the leave totals, the record and the rates group
+// them by employee (on SQLite as the lines come in the order of the
+// employee tag, the employees' fields read beside them) and spool their rows
+// in print order (spooledrows.h): a null result is a failed read (the
+// station's error), a spool that could not be written is not ok().
 //
 //   PeriodSelection s{from, to, u"E001", u"E999", {}, {}, PeriodOrder::Date};
 //   auto rows = dayoffRows(db, s);            // the work table of rpdayoff
@@ -62,8 +63,8 @@ std::optional<db::Cursor> periodLines(db::Database &db, const PeriodSelection &s
 // The same over [from, to] with further SALES columns after salesname.
 std::optional<db::Cursor> selectLinesWith(db::Database &db, const QDate &from, const QDate &to, const PeriodSelection &s,
                                           const QList<db::Column> &salesFields);
-// The lines of [from, to] in the selection's ranges grouped by employee in
-// one statement, whatever the number of employees: each group's first line
+// The lines of [from, to] in the selection's ranges grouped by employee,
+// whatever the number of employees: each group's first line
 // as stored (the columns of groupColumns: WKDITEM's, deptno and deptname of
 // its slip, salesname, `salesFields`) and the sums of `sums` (WKDITEM
 // fields, in that order), in employee order (with `byDepartment` by the
@@ -77,9 +78,10 @@ struct EmployeeGrouping {
 };
 using GroupStep = std::function<bool(QList<QVariant> &&first, std::vector<Decimal> &&sums)>;
 std::optional<QList<db::Column>> groupColumns(db::Database &db, const QList<db::Column> &salesFields);
-// False when the read failed (the station's error) or `step` returned false.
+// False when the read failed (the station's error), `step` returned false
+// or the department order's spool could not be written (why in *failure).
 bool eachEmployeeGroup(db::Database &db, const QDate &from, const QDate &to, const PeriodSelection &s,
-                       const EmployeeGrouping &grouping, const GroupStep &step);
+                       const EmployeeGrouping &grouping, const GroupStep &step, QString *failure = nullptr);
 // What an employee's rows are grouped by: the code as CP950 bytes without trailing blanks.
 QByteArray employeeKey(const QVariant &salesno);
 

@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QTemporaryFile>
 
+#include <algorithm>
+
 namespace qevra::attendance {
 
 namespace {
@@ -103,6 +105,12 @@ bool SpooledRows::finish()
     return ok();
 }
 
+void SpooledRows::fail(const QString &error)
+{
+    if (ok())
+        m_error = error;
+}
+
 void SpooledRows::restart() const
 {
     m_in.reset();
@@ -118,6 +126,134 @@ bool SpooledRows::next(QVariantList *values) const
     for (int c = 0; c < m_columns.size(); ++c)
         values->append(take(*m_in));
     return m_in->status() == QDataStream::Ok;
+}
+
+namespace {
+
+constexpr size_t kRunRows = 512; // a run sorted in memory
+constexpr size_t kFanIn = 8;     // runs of one level merged at once
+
+template <class Keyed>
+void sortByKey(std::vector<Keyed> &rows)
+{
+    std::stable_sort(rows.begin(), rows.end(), [](const Keyed &a, const Keyed &b) { return a.key < b.key; });
+}
+
+QList<db::Column> withKey(QList<db::Column> columns)
+{
+    db::Column key;
+    key.name = QStringLiteral("sortkey");
+    columns << key;
+    return columns;
+}
+
+} // namespace
+
+SpooledSort::SpooledSort(QList<db::Column> columns) : m_columns(withKey(std::move(columns))) {}
+
+SpooledSort::~SpooledSort() = default;
+
+void SpooledSort::append(QByteArray key, QList<QVariant> values)
+{
+    m_held.push_back({std::move(key), std::move(values)});
+    if (m_held.size() >= kRunRows && m_error.isEmpty())
+        spill();
+}
+
+// The rows held, sorted, as a run of level 0; runs of one level merged
+// into one of the next as soon as there are kFanIn of them.
+bool SpooledSort::spill()
+{
+    sortByKey(m_held);
+    auto run = std::make_unique<SpooledRows>(m_columns);
+    for (Keyed &k : m_held) {
+        k.values << k.key;
+        run->append(k.values);
+    }
+    m_held.clear();
+    if (!run->finish()) {
+        m_error = run->error();
+        return false;
+    }
+    m_runs.push_back({std::move(run), 0});
+    while (m_runs.size() >= kFanIn) {
+        const size_t from = m_runs.size() - kFanIn;
+        const int level = m_runs.back().level;
+        if (m_runs[from].level != level)
+            break;
+        auto merged = std::make_unique<SpooledRows>(m_columns);
+        if (!merge(from, true, [&](QList<QVariant> &&row) {
+                merged->append(row);
+                return true;
+            }))
+            return false;
+        if (!merged->finish()) {
+            m_error = merged->error();
+            return false;
+        }
+        m_runs.resize(from);
+        m_runs.push_back({std::move(merged), level + 1});
+    }
+    return true;
+}
+
+// The runs from `from` on merged in order to `step`, a row's key kept with `keyed`.
+bool SpooledSort::merge(size_t from, bool keyed, const Step &step)
+{
+    struct Head {
+        const SpooledRows *rows = nullptr;
+        int at = 0;
+        const QVariantList *row = nullptr;
+        QByteArray key;
+        bool read()
+        {
+            row = at < rows->rowCount() ? rows->row(at) : nullptr;
+            if (row)
+                key = row->constLast().toByteArray();
+            return row || at >= rows->rowCount();
+        }
+    };
+    std::vector<Head> heads;
+    for (size_t i = from; i < m_runs.size(); ++i) {
+        Head &h = heads.emplace_back();
+        h.rows = m_runs[i].rows.get();
+        if (!h.read())
+            m_error = QStringLiteral("the report's rows cannot be read back");
+    }
+    while (m_error.isEmpty()) {
+        Head *least = nullptr;
+        for (Head &h : heads)
+            if (h.row && (!least || h.key < least->key))
+                least = &h;
+        if (!least)
+            return true;
+        QList<QVariant> row = *least->row;
+        if (!keyed)
+            row.removeLast();
+        ++least->at;
+        if (!least->read())
+            m_error = QStringLiteral("the report's rows cannot be read back");
+        else if (!step(std::move(row)))
+            return false;
+    }
+    return false;
+}
+
+bool SpooledSort::finish(const Step &step)
+{
+    if (!m_error.isEmpty())
+        return false;
+    if (m_runs.empty()) {
+        sortByKey(m_held);
+        for (Keyed &k : m_held)
+            if (!step(std::move(k.values)))
+                return false;
+        m_held.clear();
+        return true;
+    }
+    if (!m_held.empty() && !spill())
+        return false;
+    return merge(0, false, step);
 }
 
 } // namespace qevra::attendance

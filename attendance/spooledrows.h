@@ -17,7 +17,9 @@
 #include <QList>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 class QDataStream;
 class QTemporaryFile;
@@ -38,6 +40,8 @@ public:
     void append(const QList<QVariant> &values);
     // False when the spool could not be written (then error()).
     bool finish();
+    // The rows are not ok(): `error` tells why (a spool they came through failed).
+    void fail(const QString &error);
     bool ok() const { return m_error.isEmpty(); }
     const QString &error() const { return m_error; }
 
@@ -53,6 +57,45 @@ private:
     void restart() const override;
     bool next(QVariantList *values) const override;
     void end() const override { m_in.reset(); }
+};
+
+// Rows put in the order of a key (its bytes, unsigned), rows of equal keys
+// in the order they came, in bounded memory: runs of a few hundred rows
+// sorted in memory and spooled, merged a few runs at a time.
+//
+//   SpooledSort sort(columns);
+//   sort.append(key, values);                                   // each row
+//   sort.finish([&](QList<QVariant> &&row) { ...; return true; }); // in order
+class SpooledSort {
+public:
+    using Step = std::function<bool(QList<QVariant> &&row)>;
+    explicit SpooledSort(QList<db::Column> columns);
+    ~SpooledSort();
+    SpooledSort(const SpooledSort &) = delete;
+    SpooledSort &operator=(const SpooledSort &) = delete;
+
+    void append(QByteArray key, QList<QVariant> values);
+    // Each row in order to `step`; false when a spool failed (error()) or
+    // `step` returned false.
+    bool finish(const Step &step);
+    const QString &error() const { return m_error; }
+
+private:
+    struct Keyed {
+        QByteArray key;
+        QList<QVariant> values;
+    };
+    struct Run {
+        std::unique_ptr<SpooledRows> rows;
+        int level = 0;
+    };
+    QList<db::Column> m_columns; // the rows' and the key's
+    std::vector<Keyed> m_held;
+    std::vector<Run> m_runs;
+    QString m_error;
+
+    bool spill();
+    bool merge(size_t from, bool keyed, const Step &step);
 };
 
 } // namespace qevra::attendance

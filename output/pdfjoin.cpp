@@ -230,12 +230,13 @@ bool PdfJoin::State::appendPart(const QString &name, QString *error)
     const qint64 size = in.size();
     if (size < 64 || size >= kMaxPartSize)
         return bad(QStringLiteral("not a PDF file of this program (size %1)").arg(size));
-    // Reads go through a window of the file: the objects of a page lie close together.
+    // Reads go through a window of the file: the objects of a page lie close
+    // together. None is larger than an object's text may be.
     QByteArray window;
     qint64 windowAt = 0;
     auto readAt = [&](qint64 at, qint64 length) {
         QByteArray b;
-        if (at < 0 || at > size)
+        if (at < 0 || at > size || length > kMaxText)
             return b;
         length = qMin(length, size - at);
         if (at < windowAt || at + length > windowAt + window.size()) {
@@ -325,8 +326,12 @@ bool PdfJoin::State::appendPart(const QString &name, QString *error)
         if (!header.startsWith(expected))
             return bad(QStringLiteral("object %1 not where the table puts it").arg(number));
         bodyAt = at + expected.size();
+        QByteArray text;   // grown by what follows, each byte read once
         for (qint64 want = qMin(kBlock, end - bodyAt);; want = qMin(want * 4, end - bodyAt)) {
-            const QByteArray text = readAt(bodyAt, want);
+            const QByteArray more = readAt(bodyAt + text.size(), want - text.size());
+            if (more.size() != want - text.size())
+                return bad(QStringLiteral("object %1 cut").arg(number));
+            text += more;
             const Rewrite::Result r = rw.run(text, want == end - bodyAt, map);
             if (r == Rewrite::Done)
                 return true;
@@ -352,11 +357,14 @@ bool PdfJoin::State::appendPart(const QString &name, QString *error)
     const auto map = [&](qint64 n) { return n > 0 && n < count ? qint64(renumber[size_t(n)]) : qint64(0); };
 
     if (first) {
+        // The header is checked before the target is opened.
+        const QByteArray header = start <= 1024 ? readAt(0, start) : QByteArray();
+        if (!header.startsWith("%PDF-"))
+            return bad(QStringLiteral("no PDF header"));
         if (!open(error))
             return false;
-        const QByteArray header = readAt(0, start);
-        if (!header.startsWith("%PDF-") || start > 1024 || !write(header))
-            return bad(QStringLiteral("no PDF header"));
+        if (!write(header))
+            return fail(error, QStringLiteral("cannot write %1").arg(target));
         catalog = renumber[size_t(root)];
         this->info = info > 0 ? renumber[size_t(info)] : 0;
     }
@@ -386,20 +394,26 @@ bool PdfJoin::State::appendPart(const QString &name, QString *error)
             return fail(error, QStringLiteral("cannot write a temporary file for %1").arg(target));
         if (!write(QByteArray::number(to) + " 0 obj") || !write(text))
             return fail(error, QStringLiteral("cannot write %1").arg(target));
-        // The rest as it is: the stream's bytes and "endstream endobj", or the blanks after "endobj".
+        // The rest as it is, read once a block and checked before it is
+        // written: the stream's bytes ending in "endstream endobj", or the
+        // blanks after "endobj".
         const qint64 end = endOf(offsets[size_t(k)]);
-        QByteArray rest;
+        if (rw.stream && bodyAt + rw.used == end)
+            return bad(QStringLiteral("object %1 without its end").arg(k));
+        QByteArray rest, last;   // `last`: the stream's bytes before the block
         for (qint64 at = bodyAt + rw.used; at < end; at += rest.size()) {
             rest = readAt(at, qMin(kBlock, end - at));
             if (rest.isEmpty())
                 return bad(QStringLiteral("object %1 cut").arg(k));
+            if (!rw.stream && !rest.trimmed().isEmpty())
+                return bad(QStringLiteral("object %1 followed by more").arg(k));
+            if (rw.stream && at + rest.size() == end && !(last + rest).right(32).trimmed().endsWith("endobj"))
+                return bad(QStringLiteral("object %1 without its end").arg(k));
+            if (rw.stream)
+                last = rest.right(32);
             if (!write(rest))
                 return fail(error, QStringLiteral("cannot write %1").arg(target));
         }
-        if (rw.stream && !readAt(end - qMin<qint64>(32, end - bodyAt), 32).trimmed().endsWith("endobj"))
-            return bad(QStringLiteral("object %1 without its end").arg(k));
-        if (!rw.stream && !readAt(bodyAt + rw.used, end - bodyAt - rw.used).trimmed().isEmpty())
-            return bad(QStringLiteral("object %1 followed by more").arg(k));
     }
     return true;
 }

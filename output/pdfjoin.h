@@ -5,8 +5,10 @@
 // each part's page tree hung under one root. What it holds is one part's
 // object offsets and one object's dictionary, whatever the number of parts
 // or pages. It reads only files written by this program, but checks them
-// anyway and refuses anything it does not expect with a reason; after a
-// refusal the target is incomplete, for the caller to remove.
+// anyway and refuses anything it does not expect with a reason: each part
+// read once, in bounded blocks, each block checked before it is written.
+// After a refusal the target is incomplete, for the caller to remove (a first
+// part refused before its objects leaves the target as it was).
 //
 //   PdfJoin join(target);
 //   if (!join.append(first, &error) || !join.append(second, &error) || !join.finish(&error)) ...

@@ -4,6 +4,7 @@
 //
 //   ASSERT_TRUE(db::test::refuseWrites(*other, u"saitemrefuse", u"SAITEM", {u"UPDATE"}));
 //   ASSERT_TRUE(db::test::refuseWrites(*db, u"refuse", u"SAITEM", {u"INSERT"}, u"NEW.salesno = 'E02'"));
+//   ASSERT_TRUE(db::test::allowWrites(*db, u"refuse", u"SAITEM"));   // the retry
 #include "database/database.h"
 
 #include <QStringList>
@@ -13,18 +14,21 @@ namespace qevra::db::test {
 
 // `events` (INSERT, UPDATE, DELETE) refused on `table` for the rows `when`
 // holds (an SQL condition on NEW; empty: every row). PostgreSQL takes one
-// function and trigger named `name`; SQLite one trigger an event, the first
-// named `name`, the others `name`2, `name`3.
+// function and trigger named `name`, raising `condition` when one is given
+// (e.g. disk_full); SQLite one trigger an event, the first named `name`, the
+// others `name`2, `name`3, each aborting alike.
 inline ::testing::AssertionResult refuseWrites(Database &db, const QString &name, const QString &table,
-                                               const QStringList &events, const QString &when = {})
+                                               const QStringList &events, const QString &when = {},
+                                               const QString &condition = {})
 {
     auto failed = [&db](const QString &sql) {
         return ::testing::AssertionFailure() << sql.toStdString() << ": " << db.lastError().toStdString();
     };
     const QString quoted = Database::quote(table);
     if (db.backend() == Backend::Postgres) {
-        const QString body = when.isEmpty() ? QStringLiteral("RAISE EXCEPTION 'refused';")
-                                            : QStringLiteral("IF %1 THEN RAISE EXCEPTION 'refused'; END IF; RETURN NEW;").arg(when);
+        const QString raise = condition.isEmpty() ? QStringLiteral("RAISE EXCEPTION 'refused';")
+                                                  : QStringLiteral("RAISE EXCEPTION 'refused' USING ERRCODE = '%1';").arg(condition);
+        const QString body = when.isEmpty() ? raise : QStringLiteral("IF %1 THEN %2 END IF; RETURN NEW;").arg(when, raise);
         const QString function = QStringLiteral("CREATE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN %2 END $$")
                                      .arg(name, body);
         if (!db.exec(function))
@@ -42,6 +46,24 @@ inline ::testing::AssertionResult refuseWrites(Database &db, const QString &name
         if (!db.exec(trigger))
             return failed(trigger);
     }
+    return ::testing::AssertionSuccess();
+}
+
+// The refusal `name` of `events` events on `table` taken back: its triggers
+// dropped, and PostgreSQL's function.
+inline ::testing::AssertionResult allowWrites(Database &db, const QString &name, const QString &table, int events = 1)
+{
+    QStringList drops;
+    if (db.backend() == Backend::Postgres) {
+        drops << QStringLiteral("DROP TRIGGER %1 ON %2").arg(name, Database::quote(table))
+              << QStringLiteral("DROP FUNCTION %1()").arg(name);
+    } else {
+        for (int i = 0; i < events; ++i)
+            drops << QStringLiteral("DROP TRIGGER %1").arg(i == 0 ? name : name + QString::number(i + 1));
+    }
+    for (const QString &sql : drops)
+        if (!db.exec(sql))
+            return ::testing::AssertionFailure() << sql.toStdString() << ": " << db.lastError().toStdString();
     return ::testing::AssertionSuccess();
 }
 

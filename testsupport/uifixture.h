@@ -32,6 +32,7 @@
 #include "ui/windowservices.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QUuid>
 #include <gtest/gtest.h>
 
@@ -141,6 +142,42 @@ protected:
     {
         ASSERT_GT(db->insertRow(QString::fromLatin1(table), values), 0) << db->lastError().toStdString();
     }
+};
+
+// Pictures of windows for a person to look at, taken on SQLite alone into
+// `dir`, the folder the environment variable named at construction names
+// (made first); the test is skipped, before `Fixture` sets up, when it is
+// unset. ShotTest over a bare store, Shots<Suite> over a suite's own fixture.
+//
+//   class PayrollShots : public ShotTest {
+//   protected:
+//       PayrollShots() : ShotTest("QEVRA_PAYROLL_SHOT") {}
+//   };
+//   class PaytotShots : public Shots<Paytot> {
+//   protected:
+//       PaytotShots() : Shots("QEVRA_PAYROLL_SHOT") {}
+//   };
+template <class Fixture>
+class Shots : public Fixture {
+protected:
+    explicit Shots(const char *variable) : m_variable(variable) {}
+    void SetUp() override
+    {
+        dir = qEnvironmentVariable(m_variable);
+        if (dir.isEmpty() || this->GetParam() != db::Backend::Sqlite)
+            GTEST_SKIP() << "set " << m_variable << " to a folder";
+        QDir().mkpath(dir);
+        Fixture::SetUp();
+    }
+    QString dir;
+
+private:
+    const char *m_variable;
+};
+
+class ShotTest : public Shots<StoreTest> {
+protected:
+    explicit ShotTest(const char *variable) : Shots(variable) {}
 };
 
 using db::test::backendName;

@@ -10,7 +10,6 @@
 #include "testsupport/uifixture.h"
 #include "ui/windowservices.h"
 
-#include <QDir>
 #include <QTest>
 
 using namespace qevra;
@@ -18,14 +17,13 @@ using namespace qevra::admin;
 
 namespace {
 
-class AdminScreenshot : public qevra::ui::test::StoreTest {};
+class AdminScreenshot : public qevra::ui::test::ShotTest {
+protected:
+    AdminScreenshot() : ShotTest("QEVRA_ADMIN_SHOT") {}
+};
 
 TEST_P(AdminScreenshot, Windows)
 {
-    const QString dir = qEnvironmentVariable("QEVRA_ADMIN_SHOT");
-    if (dir.isEmpty() || GetParam() != db::Backend::Sqlite)
-        GTEST_SKIP() << "set QEVRA_ADMIN_SHOT to a folder";
-    QDir().mkpath(dir);
     qevra::ui::test::UiEnv ui;
     ui.env._xformrgb = 14215660;   // the installation's default colour
     tables({"ADDR", "AUTOFMT"});

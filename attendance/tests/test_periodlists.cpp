@@ -406,6 +406,88 @@ TEST_P(PeriodLists, InterleavedLinesSumByEmployeeInCodeOrder)
     EXPECT_EQ(at(*rates, 2, "sday"), Decimal(16));
 }
 
+TEST_P(PeriodLists, CodesThatOrderAlikeStayApartAndEachGroupTakesItsFirstLine)
+{
+    // Three codes that order alike (characters without a Big5 form count as
+    // '?'), their lines stored turn about; E01's first stored line lies
+    // before the period, E02's lines before and after it only; E03's slip is
+    // of a department outside the range.
+    const char *alike[] = {"X?1", "X\xF0\x9F\x98\x80" "1", "X\xF0\x9F\x98\x81" "1"};
+    const char *sick[] = {"1", "0.5", "0.25"};
+    const QByteArray slips[] = {"A0", "A1", "A2"};
+    for (int c = 0; c < 3; ++c) {
+        insert(u"SALES", {{"salesno", alike[c]}, {"salesname", QString::fromUtf8(alike[c]) + u"名"_s}});
+        slip(slips[c].constData(), alike[c], "D1");
+    }
+    for (const char *e : {"E01", "E02", "E03"})
+        insert(u"SALES", {{"salesno", e}, {"salesname", QString::fromLatin1(e) + u"名"_s}});
+    slip("W01", "E01", "D2");
+    slip("W02", "E02", "D1");
+    slip("W03", "E03", "D9");
+    dayLine("W01", "E01", QDate(2024, 1, 10), "B", {{"workday", "1"}, {"sday", "2"}});
+    dayLine("W02", "E02", QDate(2024, 12, 10), "B", {{"workday", "1"}, {"sday", "1"}});
+    for (int k = 0; k < 3; ++k)
+        for (int c = 0; c < 3; ++c)
+            dayLine(slips[c].constData(), alike[c], QDate(2024, 6, 3 + k), "A", {{"workday", "1"}, {"sday", k == c ? sick[c] : "0"}});
+    dayLine("W01", "E01", QDate(2024, 6, 10), "A", {{"workday", "1"}, {"sday", "1"}});
+    dayLine("W02", "E02", QDate(2024, 1, 10), "A", {{"workday", "1"}});
+    dayLine("W03", "E03", QDate(2024, 6, 10), "A", {{"workday", "1"}, {"sday", "1"}});
+    // A row as code|name|first line's date|sick leave (|the accumulation's).
+    auto texts = [](const std::optional<db::Cursor> &rows, bool ytd) {
+        QStringList out;
+        for (int i = 0; rows && i < rows->rowCount(); ++i) {
+            const auto &v = rows->rows()[size_t(rows->rowIndex(i))].values;
+            auto value = [&](const char *f) { return v[rows->columnIndex(QString::fromLatin1(f))]; };
+            QString t = value("salesno").toString().trimmed() + u'|' + value("salesname").toString().trimmed() + u'|'
+                        + value("tradedate").toDate().toString(Qt::ISODate) + u'|'
+                        + QString::number(value("sday").value<Decimal>().toDouble());
+            if (ytd)
+                t += u'|' + QString::number(value("sdayy").value<Decimal>().toDouble());
+            out << t;
+        }
+        return out;
+    };
+    QStringList xs;
+    for (int c = 0; c < 3; ++c)
+        xs << QString::fromUtf8(alike[c]) + u'|' + QString::fromUtf8(alike[c]) + u"名|2024-06-0"_s + QString::number(3)
+                  + u'|' + QString::fromLatin1(sick[c]);
+    auto sorted = [](QStringList l) {
+        l.sort();
+        return l;
+    };
+    PeriodSelection s{QDate(2024, 6, 1), QDate(2024, 6, 30), {}, {}, u"D1"_s, u"D2"_s, PeriodOrder::Employee};
+    const QString e01 = u"E01|E01名|2024-06-10|1"_s;
+
+    const QStringList leave = texts(cursorOf(leaveTotalRows(*db, s, false)), false);
+    ASSERT_EQ(leave.size(), 4) << leave.join(u'\n').toStdString();
+    EXPECT_EQ(leave[0], e01);
+    EXPECT_EQ(sorted(leave.mid(1)), xs);
+
+    const QStringList record = texts(cursorOf(attendanceRecordRows(*db, s, FullAttendance(), QDate(2024, 12, 31), false)), false);
+    ASSERT_EQ(record.size(), 4) << record.join(u'\n').toStdString();
+    EXPECT_EQ(sorted(record.mid(0, 3)), xs);   // D1 first
+    EXPECT_EQ(record[3], e01);
+
+    DetailOptions y;
+    y.yearToDate = true;
+    y.ytdFrom = QDate(2024, 1, 1);
+    y.ytdTo = QDate(2024, 12, 31);
+    QStringList xy;
+    for (const QString &x : xs)
+        xy << x + u'|' + x.section(u'|', 3);
+    const QString e01y = e01 + u"|3"_s, e02y = u"E02|E02名|2024-12-10|0|1"_s;
+    const QStringList detail = texts(cursorOf(detailRows(*db, s, y)), true);
+    ASSERT_EQ(detail.size(), 5) << detail.join(u'\n').toStdString();
+    EXPECT_EQ(detail.mid(0, 2), (QStringList{e01y, e02y}));
+    EXPECT_EQ(sorted(detail.mid(2)), xy);
+    s.order = PeriodOrder::Department;
+    const QStringList byDepartment = texts(cursorOf(detailRows(*db, s, y)), true);
+    ASSERT_EQ(byDepartment.size(), 5) << byDepartment.join(u'\n').toStdString();
+    EXPECT_EQ(byDepartment[0], e02y);
+    EXPECT_EQ(sorted(byDepartment.mid(1, 3)), xy);
+    EXPECT_EQ(byDepartment[4], e01y);
+}
+
 TEST_P(PeriodLists, YearToDateDetailInDepartmentOrderWhateverTheCodes)
 {
     if (db->backend() == db::Backend::Postgres) {
@@ -680,6 +762,34 @@ TEST_P(PeriodLists, SpooledReportsPrintTheirRowsOverSeveralPages)
         EXPECT_EQ(pageTexts(printed), pageTexts(held)) << w->layoutName().toStdString();
         EXPECT_EQ(printed.pageCount(), held.pageCount());
         w->release();
+    }
+}
+
+TEST_P(PeriodLists, RecordInDepartmentOrderOverMoreEmployeesThanASortHolds)
+{
+    // 1,100 employees in three departments, a slip and a line each, stored
+    // in code order: the record sorts them by department in several runs.
+    const int count = 1100;
+    const QString e = QStringLiteral("WITH RECURSIVE e(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM e WHERE i < %1) ").arg(count - 1);
+    ASSERT_TRUE(db->exec(e + u"INSERT INTO \"WKDAY\" (tradeno, salesno, deptno) SELECT 'W' || (1000 + i), 'E' || (1000 + i), "
+                             "'D' || (2 - i % 3) FROM e"_s)) << db->lastError().toStdString();
+    ASSERT_TRUE(db->exec(e + u"INSERT INTO \"WKDITEM\" (tradeno, salesno, tradedate, worktype, workday, sday, ot2h) "
+                             "SELECT 'W' || (1000 + i), 'E' || (1000 + i), '20240603', 'A', 1, (i % 4) * 0.5, i % 5 FROM e"_s))
+        << db->lastError().toStdString();
+    const PeriodSelection s{QDate(2024, 6, 1), QDate(2024, 6, 30), {}, {}, {}, {}, PeriodOrder::Employee};
+    auto record = cursorOf(attendanceRecordRows(*db, s, FullAttendance(), QDate(2024, 12, 31), false));
+    ASSERT_TRUE(record) << db->lastError().toStdString();
+    ASSERT_EQ(record->rowCount(), count);
+    QString last;
+    for (int r = 0; r < count; ++r) {
+        record->goTo(r);
+        const QString dept = record->text(u"deptno").trimmed(), code = record->text(u"salesno").trimmed();
+        const int i = code.mid(1).toInt() - 1000;
+        ASSERT_EQ(dept, u"D"_s + QString::number(2 - i % 3)) << r;
+        EXPECT_LT(last, dept + u' ' + code) << r;
+        last = dept + u' ' + code;
+        EXPECT_EQ(at(*record, r, "sday"), Decimal(i % 4) * dec("0.5")) << r;
+        EXPECT_EQ(at(*record, r, "ot1h"), Decimal(i % 5)) << r;   // every class
     }
 }
 

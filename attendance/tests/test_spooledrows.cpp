@@ -37,3 +37,32 @@ TEST(SpooledRows, RowsComeBackWithTheirTypesAndTheFirstOfTwoNames)
     EXPECT_EQ(rows.value(1, QStringLiteral("salesno")).toString(), QStringLiteral("E1"));
     EXPECT_EQ(rows.row(6), nullptr);
 }
+
+TEST(SpooledSort, RowsComeInKeyOrderThoseOfOneKeyAsTheyCame)
+{
+    // Few rows (held in memory) and enough for runs merged in two levels.
+    for (const int count : {7, 600, 9000}) {
+        SpooledSort sort({character("key", 10), character("seq", 10)});
+        unsigned seed = 11;
+        for (int i = 0; i < count; ++i) {
+            seed = seed * 1103515245u + 12345u;
+            // Keys compare as unsigned bytes: "\xA4" (a Big5 lead byte) after "Z", "D1" before "D1 ".
+            static const char *const keys[] = {"D1", "D1 ", "Z", "\xA4\x51", ""};
+            const QByteArray key(keys[(seed >> 8) % 5]);
+            sort.append(key, {QString::fromLatin1(key.toHex()), i});
+        }
+        int last = -1, rows = 0;
+        QByteArray lastKey;
+        ASSERT_TRUE(sort.finish([&](QList<QVariant> &&row) {
+            EXPECT_EQ(row.size(), 2);
+            const QByteArray key = QByteArray::fromHex(row[0].toString().toLatin1());
+            const int seq = row[1].toInt();
+            EXPECT_TRUE(rows == 0 || lastKey < key || (lastKey == key && last < seq)) << count << " at " << rows;
+            lastKey = key;
+            last = seq;
+            ++rows;
+            return true;
+        })) << sort.error().toStdString();
+        EXPECT_EQ(rows, count);
+    }
+}

@@ -7,13 +7,13 @@
 #include "runtime/flags.h"
 #include "runtime/runenv.h"
 #include <QFileInfo>
+#include "testsupport/pdftext.h"
 #include "testsupport/smtpserver.h"
 #include "testsupport/testenv.h"
 #include "testsupport/uifixture.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 
 #include <zip.h>
 
@@ -71,15 +71,6 @@ std::optional<QByteArray> zipEntry(const QString &path, const char *password)
     zip_fclose(f);
     zip_discard(z);
     return ok ? std::optional(out) : std::nullopt;
-}
-
-QString pdfText(const QString &pdf)
-{
-    QProcess p;
-    p.start(u"pdftotext"_s, {pdf, u"-"_s});
-    if (!p.waitForFinished(20000))
-        return {};
-    return QString::fromUtf8(p.readAllStandardOutput());
 }
 
 TEST(PayMailNames, PatternsCleanTheirParts)
@@ -267,7 +258,7 @@ TEST_P(PayMail, EachRowGetsItsOwnPayslipAndAFailedRowIsMarked)
         QFile::remove(shot + u"/payslip.pdf"_s);
         QFile::copy(m.attachments[0], shot + u"/payslip.pdf"_s);
     }
-    const QString text = pdfText(m.attachments[0]);
+    const QString text = qevra::test::pdfText(m.attachments[0]).value_or(QString());
     EXPECT_TRUE(text.contains(u"王小明"_s)) << text.toStdString();
     EXPECT_TRUE(text.contains(u"本薪"_s)) << text.toStdString();
     EXPECT_EQ(files(), (QStringList{u"P000123.pdf"_s, u"P000124.pdf"_s}));
@@ -459,7 +450,7 @@ TEST_P(PayMail, AllowanceSlipsOnePerEmployeeOfTheDocument)
     const QString pdf = sender.mails[0].attachments.value(0);
     EXPECT_EQ(QFileInfo(pdf).fileName(),
               u"W00013-王小明-"_s + allowanceFileDate(QDate(2024, 1, 15), run_mode()) + u".pdf"_s);
-    const QString text = pdfText(pdf);
+    const QString text = qevra::test::pdfText(pdf).value_or(QString());
     EXPECT_TRUE(text.contains(u"6,150"_s) || text.contains(u"6150"_s)) << text.toStdString();
     EXPECT_EQ(allowanceFileDate(QDate(2024, 1, 15), datetext::Mode::TaiwanEra), u"1130115"_s);
     EXPECT_EQ(allowanceFileDate(QDate(2024, 1, 15), datetext::Mode::YearMonthDay), u"20240115"_s);

@@ -251,10 +251,11 @@ QEVRA_UI_BOTH_BACKENDS(GradeWindows);
 
 #include "insurance/gradeprints.h"
 #include "output/xreport.h"
+#include "testsupport/pdftext.h"
 #include "testsupport/testenv.h"
 
 #include <QFileInfo>
-#include <QProcess>
+#include <optional>
 
 namespace {
 
@@ -287,10 +288,8 @@ TEST_P(GradeWindows, LaborPrintRunsOverTheUnsavedRowsWithTheFirstRowsRates)
     run.values.insert(QStringLiteral("nTotpage"), 1);
     ASSERT_TRUE(driver.bz_rpt2pdf(QString(), run.layout, pdf, *run.rows, run.values));
     EXPECT_GT(QFileInfo(pdf).size(), 1000);
-    QProcess text;
-    text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
-    if (text.waitForFinished(20000) && text.exitCode() == 0) {
-        const QString out = QString::fromUtf8(text.readAllStandardOutput());
+    if (const std::optional<QString> text = qevra::test::pdfText(pdf)) {
+        const QString &out = *text;
         EXPECT_TRUE(out.contains(QStringLiteral("勞工保險費率表")));
         EXPECT_TRUE(out.contains(QStringLiteral("28,800")));
         EXPECT_TRUE(out.contains(QStringLiteral("11.50"))) << out.toStdString();

@@ -3,6 +3,7 @@
 #include "output/renderer.h"
 #include "output/rows.h"
 #include "runtime/decimal.h"
+#include "testsupport/pdftext.h"
 #include "testsupport/testenv.h"
 
 #include <QDir>
@@ -69,16 +70,10 @@ inline QString pageText(const DisplayList &list, int page)
 using qevra::test::readFile;
 using qevra::test::writeFile;
 
-// pdftotext of a PDF file; empty when the tool is missing.
+// pdftotext -layout of a PDF file; empty when the tool is missing.
 inline QString pdfText(const QString &pdf)
 {
-    const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-    if (tool.isEmpty())
-        return {};
-    QProcess p;
-    p.start(tool, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput());
+    return qevra::test::pdfText(pdf, {QStringLiteral("-layout")}).value_or(QString());
 }
 
 } // namespace qevra::output::fx

@@ -17,6 +17,10 @@
 
 #include <gtest/gtest.h>
 
+#ifdef Q_OS_LINUX
+#include <sys/resource.h>
+#endif
+
 using namespace qevra;
 using namespace qevra::output;
 
@@ -453,13 +457,25 @@ TEST(Renderer, APdfStreamWhoseChunkFailsLeavesTheOldFile)
     EXPECT_EQ(filesIn(dir), QStringList{QStringLiteral("slips.pdf")});
 }
 
-TEST(Renderer, PdfJoinRefusesAPartItDoesNotKnow)
-{
-    const DisplayList list = render(fx::threePageLayoutJson(), fx::threePageRows(), 3);
+namespace {
+// The joiner's cases start from `good`, the three-page report as a PDF in a
+// fresh folder, and its `bytes`.
+class PdfJoinParts : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const DisplayList list = render(fx::threePageLayoutJson(), fx::threePageRows(), 3);
+        ASSERT_EQ(writePdf(list, good), 3);
+        bytes = fx::readFile(good);
+    }
     const QString dir = qevra::test::freshDir();
     const QString good = dir + QStringLiteral("/good.pdf");
-    ASSERT_EQ(writePdf(list, good), 3);
-    const QByteArray bytes = fx::readFile(good);
+    QByteArray bytes;
+};
+} // namespace
+
+TEST_F(PdfJoinParts, RefusesAPartItDoesNotKnow)
+{
     // The catalogue's place in the table a byte off.
     QByteArray shifted = bytes;
     const qsizetype table = shifted.lastIndexOf("\nxref\n") + 1;
@@ -500,6 +516,70 @@ TEST(Renderer, PdfJoinRefusesAPartItDoesNotKnow)
     EXPECT_EQ(join.pages(), 6);
     const QString once = fx::pdfText(good);
     EXPECT_EQ(fx::pdfText(dir + QStringLiteral("/joined.pdf")), once + once);
+}
+
+namespace {
+// Writes `bytes` to `path` with a hole of `hole` zero bytes at `at` (nothing
+// on disk), the cross-reference offsets from `at` on moved past it.
+void writeWithHole(const QString &path, QByteArray bytes, qsizetype at, qint64 hole)
+{
+    const qsizetype table = bytes.lastIndexOf("\nxref\n") + 1, section = table + 5;
+    const qsizetype entries = bytes.indexOf('\n', section) + 1;
+    const int count = bytes.mid(section, entries - section).simplified().split(' ').value(1).toInt();
+    for (qsizetype e = entries; e < entries + 20 * count; e += 20)
+        if (const qint64 offset = bytes.mid(e, 10).toLongLong(); bytes.at(e + 17) == 'n' && offset >= at)
+            bytes.replace(e, 10, QByteArray::number(offset + hole).rightJustified(10, '0'));
+    const qsizetype sx = bytes.lastIndexOf("startxref\n") + 10;
+    bytes.replace(sx, bytes.indexOf('\n', sx) - sx, QByteArray::number(table + hole));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(f.write(bytes.left(at)), at);
+    ASSERT_TRUE(f.seek(at + hole));
+    ASSERT_EQ(f.write(bytes.mid(at)), bytes.size() - at);
+}
+
+// The most memory the process has held so far; 0 where the system does not say.
+qint64 peakMemory()
+{
+#ifdef Q_OS_LINUX
+    rusage u{};
+    return getrusage(RUSAGE_SELF, &u) == 0 ? qint64(u.ru_maxrss) * 1024 : 0;
+#else
+    return 0;
+#endif
+}
+} // namespace
+
+TEST_F(PdfJoinParts, RefusesAnOversizedPartBeforeReadingOrWritingIt)
+{
+    const QString target = dir + QStringLiteral("/joined.pdf");
+    QString error;
+
+    // 256 MB after the header's first line: refused without reading them.
+    const QString far = dir + QStringLiteral("/far.pdf");
+    writeWithHole(far, bytes, bytes.indexOf('\n') + 1, qint64(256) << 20);
+    const qint64 before = peakMemory();
+    {
+        PdfJoin join(target);
+        EXPECT_FALSE(join.append(far, &error));
+        EXPECT_TRUE(error.contains(QStringLiteral("no PDF header")) && error.contains(far)) << error.toStdString();
+    }
+    EXPECT_LT(peakMemory() - before, qint64(32) << 20);
+
+    // A page followed by 1 MB of zeros: refused before the zeros are copied.
+    const QRegularExpressionMatch page = QRegularExpression(QStringLiteral("/Type\\s*/Page(?!s)")).match(QString::fromLatin1(bytes));
+    ASSERT_TRUE(page.hasMatch());
+    const qsizetype pageEnd = bytes.indexOf("endobj", page.capturedStart()) + 6;
+    const QString padded = dir + QStringLiteral("/padded.pdf");
+    writeWithHole(padded, bytes, pageEnd, qint64(1) << 20);
+    {
+        PdfJoin join(target);
+        EXPECT_TRUE(join.append(good, &error)) << error.toStdString();
+        EXPECT_FALSE(join.append(padded, &error));
+        EXPECT_TRUE(error.contains(QStringLiteral("followed by more")) && error.contains(padded)) << error.toStdString();
+        EXPECT_FALSE(join.finish());
+    }
+    EXPECT_LT(QFileInfo(target).size(), 2 * bytes.size());
 }
 
 TEST(Renderer, PrinterStreamPrintsTheRangeAsPrintListDoes)

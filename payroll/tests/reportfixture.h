@@ -37,6 +37,12 @@ protected:
     }
 };
 
+// The allowance documents' store: their tables opened before a suite's seed().
+class WkpayStoreTest : public ReportStoreTest {
+protected:
+    void prepare() override { openStore({"WKPAY", "WKPITEM", "SALES", "SITEM", "DEPT", "JOBGRADE", "AUTOFMT", "SASIG"}); }
+};
+
 // A report driver whose prints land in `printed`.
 struct PrintCapture {
     QList<output::DisplayList> printed;

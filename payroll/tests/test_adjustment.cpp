@@ -22,11 +22,8 @@ using qevra::payroll::test::num;
 
 class Adjustment : public qevra::ui::test::StoreTest {
 protected:
-    void SetUp() override
+    void prepare() override
     {
-        StoreTest::SetUp();
-        if (!db)
-            return;
         tables({"PAYMV", "PAYMVI", "SALES", "SAITEM", "SITEM", "STERM", "JOBSITEM", "PAYEX", "LABOR", "HEALTH",
                 "RETLAB", "TAX"});
         views({"PAYMV_V", "PAYMVI_V"});
@@ -313,7 +310,7 @@ TEST_P(PaymvWindows, AddFillSaveAndTheRefusalsKeepTheOrderOnScreen)
     EXPECT_EQ(w->pcondflag(), 1);
     EXPECT_EQ(w->newBox(u"nsalaryb"_s)->value().trimmed(), u"31000"_s);
     EXPECT_EQ(rows(u"PAYMV"), 0);
-    ASSERT_TRUE(other->exec(u"DROP TRIGGER saitemrefuse2"_s + (GetParam() == db::Backend::Postgres ? u" ON \"SAITEM\""_s : QString())));
+    ASSERT_TRUE(db::test::allowWrites(*other, u"saitemrefuse2"_s, u"SAITEM"_s));
 
     ui.boxes.answer(button::No);   // "continue?"
     w->cmdmenu1->savebtn->click();

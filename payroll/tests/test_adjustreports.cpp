@@ -31,11 +31,8 @@ using qevra::payroll::test::num;
 
 class AdjustReports : public qevra::ui::test::StoreTest {
 protected:
-    void SetUp() override
+    void prepare() override
     {
-        StoreTest::SetUp();
-        if (!db)
-            return;
         tables({"PAYMV", "PAYMVI", "SALES", "SAITEM", "SITEM", "DEPT", "SEQNO", "STERM", "JOBSITEM", "PAYEX", "LABOR",
                 "HEALTH", "RETLAB", "TAX", "KIND", "JOBGRADE"});
         views({"PAYMV_V", "PAYMVI_V", "PAYMV_SV"});

@@ -98,11 +98,8 @@ TEST(AllowanceRulesPlain, PackedAnswers)
 
 class Allowances : public qevra::ui::test::StoreTest {
 protected:
-    void SetUp() override
+    void prepare() override
     {
-        StoreTest::SetUp();
-        if (!db)
-            return;
         tables({"WKPAY", "WKPITEM", "SEQNO", "SALES", "SITEM", "STERM", "PAYITEMA", "PAYITEMB", "PAYDOC", "PAY"});
         views({"WKPAY_V", "WKPITEM_V"});
         insert("SEQNO", {{"wkpayseqno", "A00041"}});
@@ -319,11 +316,8 @@ namespace {
 
 class SumFills : public qevra::ui::test::StoreTest {
 protected:
-    void SetUp() override
+    void prepare() override
     {
-        StoreTest::SetUp();
-        if (!db)
-            return;
         tables({"WKPITEM", "SALES", "SITEM", "PAY", "PAYITEMA", "PAYITEMB", "PAYDOC"});
         views({"WKPITEM_V"});
         for (const char *i : {"A01", "A02", "B01"})
@@ -418,11 +412,8 @@ namespace {
 
 class SeniorityFills : public qevra::ui::test::StoreTest {
 protected:
-    void SetUp() override
+    void prepare() override
     {
-        StoreTest::SetUp();
-        if (!db)
-            return;
         tables({"WKPITEM", "SALES", "SAITEM", "SITEM", "WKDITEM", "HOLIDAY", "SALEFT"});
         views({"WKPITEM_V"});
         for (const char *i : {"A01", "A05", "A70"})
@@ -569,14 +560,7 @@ TEST(ColumnFormulas, Checks)
 TEST(ColumnFormulas, EveryLineFromItsOwnFields)
 {
     QList<db::Column> cols;
-    for (const char *f : {"payprice", "tax", "amount1", "amount2", "amount3", "amount4"}) {
-        db::Column c;
-        c.name = QString::fromLatin1(f);
-        c.type = db::FieldType::Numeric;
-        c.width = 14;
-        c.decimals = 4;
-        cols << c;
-    }
+    payroll::test::addColumns(cols, {"payprice", "tax", "amount1", "amount2", "amount3", "amount4"}, db::FieldType::Numeric, 14, 4);
     db::Cursor l(cols);
     for (int i : {1000, 2000}) {
         l.appendBlank();

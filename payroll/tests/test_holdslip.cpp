@@ -33,11 +33,8 @@ using qevra::payroll::test::num;
 
 class HoldSlip : public qevra::ui::test::StoreTest {
 protected:
-    void SetUp() override
+    void prepare() override
     {
-        StoreTest::SetUp();
-        if (!db)
-            return;
         tables({"PAY", "PAYITEMA", "PAYITEMB", "PAYDOC", "SALES", "DEPT", "SITEM"});
         insert("SITEM", {{"sitemno", "A01"}, {"itemname", "本薪"}, {"itemtype", "+"}});
         insert("SITEM", {{"sitemno", "A02"}, {"itemname", "伙食津貼"}, {"itemtype", "+"}});

@@ -17,11 +17,8 @@ QVariant dv(int n) { return QVariant::fromValue(Decimal(n)); }
 
 class JobAmounts : public qevra::ui::test::StoreTest {
 protected:
-    void SetUp() override
+    void prepare() override
     {
-        StoreTest::SetUp();
-        if (!db)
-            return;
         tables({"JOBS", "JOBSITEM", "SALES", "SAITEM", "DEPT", "KIND"});
     }
     void line(const char *sheet, const char *kind, const char *item, const char *grade, const char *amount, int no = 1)

@@ -17,7 +17,6 @@
 #include "ui/pchoice.h"
 #include "ui/windowservices.h"
 
-#include <QDir>
 #include <QTest>
 
 using namespace qevra;
@@ -25,16 +24,15 @@ using namespace qevra::payroll;
 
 namespace {
 
-class JobsShots : public qevra::ui::test::StoreTest {};
+class JobsShots : public qevra::ui::test::ShotTest {
+protected:
+    JobsShots() : ShotTest("QEVRA_JOBS_SHOT") {}
+};
 
 using qevra::payroll::test::num;
 
 TEST_P(JobsShots, Windows)
 {
-    const QString dir = qEnvironmentVariable("QEVRA_JOBS_SHOT");
-    if (dir.isEmpty() || GetParam() != db::Backend::Sqlite)
-        GTEST_SKIP() << "set QEVRA_JOBS_SHOT to a folder";
-    QDir().mkpath(dir);
     qevra::ui::test::UiEnv ui;
     ui.env._xformrgb = 14215660;
     ui.env.today = [] { return QDate(2026, 12, 26); };

@@ -34,11 +34,8 @@ QVariant dv(const char *s) { return QVariant::fromValue(Decimal::fromString(QStr
 
 class JobsWindows : public qevra::ui::test::StoreTest {
 protected:
-    void SetUp() override
+    void prepare() override
     {
-        StoreTest::SetUp();
-        if (!db)
-            return;
         tables({"SEQNO", "JOBS", "JOBSITEM", "KIND", "SITEM", "JOBGRADE", "SALES", "SAITEM", "DEPT"});
         views({"JOBS_V", "JOBS_SV", "JOBSITEM_V"});
         if (!ui::WindowRegistry::instance().contains(QStringLiteral("jobs")))

@@ -25,11 +25,8 @@ using qevra::payroll::test::num;
 
 class LoanReports : public payroll::test::ReportStoreTest {
 protected:
-    void SetUp() override
+    void prepare() override
     {
-        StoreTest::SetUp();
-        if (!db)
-            return;
         openStore({"SALES", "DEPT", "BITEM", "SALBW", "SABWITEM", "SALBK", "SABKITEM"});
         twoDepartments();
         insert("SALES", {{"salesno", "E1"}, {"salesname", "王大明"}, {"deptno", "D2"}});

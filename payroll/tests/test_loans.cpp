@@ -4,6 +4,7 @@
 #include "database/viewdef.h"
 #include "payroll/loans.h"
 #include "payroll/payengine.h"
+#include "payroll/tests/loanfixture.h"
 #include "payroll/tests/payvalues.h"
 #include "runtime/cp950.h"
 #include "runtime/msgbox.h"
@@ -57,20 +58,11 @@ TEST(LoanRulesPlain, AdvancePickAnswer)
     EXPECT_FALSE(readAdvancePick(u"B1"_s));
 }
 
-class Loans : public qevra::ui::test::StoreTest {
+class Loans : public payroll::test::LoanStoreTest {
 protected:
-    void SetUp() override
+    void seed() override
     {
-        StoreTest::SetUp();
-        if (!db)
-            return;
-        tables({"SEQNO", "SALES", "BITEM", "SALBW", "SABWITEM", "SALBK", "SABKITEM"});
-        views({"SALBW_V", "SABWITEM_V", "SALBK_V", "SABKITEM_V", "BITEM_V"});
-        insert("SEQNO", {{"sabwseqno", "B00011"}, {"sabkseqno", "K00000"}});
-        ui.flag(390, "B");
-        ui.flag(391, "0");
-        ui.flag(392, "K");
-        ui.flag(393, "0");
+        loanNumbers(ui);
         s = LoanSettings::fromRun();
         for (const char *e : {"E1", "E2", "E3"})
             insert("SALES", {{"salesno", e}});

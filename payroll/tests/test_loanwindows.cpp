@@ -5,6 +5,7 @@
 #include "database/database.h"
 #include "payroll/loans.h"
 #include "payroll/loanwindows.h"
+#include "payroll/tests/loanfixture.h"
 #include "payroll/tests/payvalues.h"
 #include "payroll/windows.h"
 #include "personnel/codewindows.h"
@@ -33,16 +34,11 @@ namespace {
 
 using qevra::payroll::test::num;
 
-class LoanWindows : public qevra::ui::test::StoreTest {
+class LoanWindows : public payroll::test::LoanStoreTest {
 protected:
-    void SetUp() override
+    void seed() override
     {
-        StoreTest::SetUp();
-        if (!db)
-            return;
-        tables({"SEQNO", "SALES", "BITEM", "SALBW", "SABWITEM", "SALBK", "SABKITEM"});
-        views({"SALBW_V", "SABWITEM_V", "SALBK_V", "SABKITEM_V", "BITEM_V", "BITEM_SV", "SABWITEM_SV", "SABKITEM_SV"});
-        insert("SEQNO", {{"sabwseqno", "B00011"}, {"sabkseqno", "K00000"}});
+        views({"BITEM_SV", "SABWITEM_SV", "SABKITEM_SV"});
         insert("SALES", {{"salesno", "E1"}, {"salesname", "王大明"}});
         insert("SALES", {{"salesno", "E2"}, {"salesname", "李小華"}});
         insert("SALES", {{"salesno", "E3"}, {"salesname", "陳美玲"}, {"leftdate", QDate(2025, 12, 31)}});
@@ -52,10 +48,7 @@ protected:
             payroll::registerWindows();
         ui::windowServices().database = [this] { return db; };
         ui = std::make_unique<UiEnv>();
-        ui->flag(390, "B");
-        ui->flag(391, "0");
-        ui->flag(392, "K");
-        ui->flag(393, "0");
+        loanNumbers(*ui);
         ui->env._xtoday = QDate(2026, 1, 15);
         ui->env._xformrgb = 14215660;   // the form colour, for the pictures
     }

@@ -220,11 +220,8 @@ TEST_F(Calculation, TaxFreeSplit)
 
 class Settlements : public qevra::ui::test::StoreTest {
 protected:
-    void SetUp() override
+    void prepare() override
     {
-        StoreTest::SetUp();
-        if (!db)
-            return;
         tables({"OTTRAN", "OTTWKDI", "OTTWKPI", "OTTSEQNO", "SEQNO", "WKPAY", "WKPITEM", "SALES", "SITEM", "STERM",
                 "WKDAY", "WKDITEM"});
         views({"OTTRAN_V", "OTTWKDI_V", "OTTWKPI_V"});
@@ -543,8 +540,7 @@ TEST_P(Settlements, AFailedSaveChangesNoTableAndKeepsItsNumbers)
     EXPECT_EQ(i.rowCount(), 2) << "the edits stay";
 
     // The retry takes the same numbers.
-    ASSERT_TRUE(db->exec(QStringLiteral("DROP TRIGGER refuse") +
-                         (db->backend() == db::Backend::Postgres ? QStringLiteral(" ON \"WKPITEM\"") : QString())));
+    ASSERT_TRUE(db::test::allowWrites(*db, QStringLiteral("refuse"), QStringLiteral("WKPITEM")));
     const SettlementSave again = saveSettlement(*db, s, h, a, i, true, today, drawn);
     ASSERT_TRUE(again.ok) << again.message.toStdString();
     EXPECT_EQ(again.tradeno, QStringLiteral("000001"));

@@ -12,23 +12,21 @@
 #include "testsupport/uifixture.h"
 #include "ui/windowservices.h"
 
-#include <QDir>
 #include <QTest>
 
 using namespace qevra;
 
 namespace {
 
-class OvertimeShots : public qevra::ui::test::StoreTest {};
+class OvertimeShots : public qevra::ui::test::ShotTest {
+protected:
+    OvertimeShots() : ShotTest("QEVRA_PAYROLL_SHOT") {}
+};
 
 using qevra::payroll::test::num;
 
 TEST_P(OvertimeShots, Windows)
 {
-    const QString dir = qEnvironmentVariable("QEVRA_PAYROLL_SHOT");
-    if (dir.isEmpty() || GetParam() != db::Backend::Sqlite)
-        GTEST_SKIP() << "set QEVRA_PAYROLL_SHOT to a folder";
-    QDir().mkpath(dir);
     qevra::ui::test::UiEnv ui;
     ui.env._xformrgb = 14215660;
     ui.env.today = [] { return QDate(2026, 12, 21); };

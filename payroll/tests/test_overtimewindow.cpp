@@ -27,11 +27,8 @@ using qevra::payroll::test::num;
 
 class OttranWindowTest : public qevra::ui::test::StoreTest {
 protected:
-    void SetUp() override
+    void prepare() override
     {
-        StoreTest::SetUp();
-        if (!db)
-            return;
         tables({"OTTRAN", "OTTWKDI", "OTTWKPI", "OTTSEQNO", "SEQNO", "WKPAY", "WKPITEM", "SALES", "SITEM", "STERM",
                 "WKDAY", "WKDITEM", "DEPT"});
         views({"OTTRAN_V", "OTTWKDI_V", "OTTWKPI_V", "OTTRAN_SV"});

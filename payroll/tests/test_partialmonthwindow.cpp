@@ -30,11 +30,8 @@ using qevra::payroll::test::num;
 
 class PartialMonthWin : public qevra::ui::test::StoreTest {
 protected:
-    void SetUp() override
+    void prepare() override
     {
-        StoreTest::SetUp();
-        if (!db)
-            return;
         tables({"SALES", "DEPT", "PAY", "PAYITEMA", "PAYITEMB", "PAYDOC", "SEQNO"});
         ASSERT_TRUE(db::Crtkvlog(*db));
         insert("SEQNO", {{"payseqno", "A00010"}});

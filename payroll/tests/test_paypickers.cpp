@@ -29,11 +29,8 @@ using qevra::payroll::test::num;
 
 class PayPickers : public qevra::ui::test::StoreTest {
 protected:
-    void SetUp() override
+    void prepare() override
     {
-        StoreTest::SetUp();
-        if (!db)
-            return;
         tables({"PAY", "SALES", "DEPT"});
         views({"PAY_SV"});
         insert("SALES", {{"salesno", "E1"}, {"salesname", "王大明"}});

@@ -28,11 +28,8 @@ struct L {
 
 class PaySlips : public qevra::ui::test::StoreTest {
 protected:
-    void SetUp() override
+    void prepare() override
     {
-        StoreTest::SetUp();
-        if (!db)
-            return;
         tables({"PAY", "PAYITEMA", "PAYITEMB", "PAYDOC", "SALES", "SITEM", "JOBGRADE", "DEPT", "SASIG"});
     }
     void employee(const char *no, const char *name, const char *dept, QDate start = QDate(2020, 1, 1), int spday = 0)

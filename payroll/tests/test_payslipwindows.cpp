@@ -11,6 +11,7 @@
 #include "payroll/tests/reportfixture.h"
 #include "payroll/windows.h"
 #include "runtime/flags.h"
+#include "testsupport/pdftext.h"
 #include "testsupport/testenv.h"
 #include "testsupport/uifixture.h"
 #include "ui/pchoice.h"
@@ -20,8 +21,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPrinter>
-#include <QProcess>
-#include <QStandardPaths>
 
 using namespace qevra;
 using namespace qevra::payroll;
@@ -34,11 +33,8 @@ using qevra::payroll::test::num;
 
 class SlipWindows : public qevra::ui::test::StoreTest, protected payroll::test::FolderReports {
 protected:
-    void SetUp() override
+    void prepare() override
     {
-        StoreTest::SetUp();
-        if (!db)
-            return;
         tables({"PAY", "PAYITEMA", "PAYITEMB", "PAYDOC", "SALES", "SITEM", "JOBGRADE", "DEPT", "SASIG", "AUTOFMT"});
         if (!ui::WindowRegistry::instance().contains(QStringLiteral("ppaylist")))
             payroll::registerWindows();
@@ -348,17 +344,8 @@ TEST_P(SlipWindows, ARegisterPrintedPageByPageReadsItsRowsOnce)
 }
 
 namespace {
-// pdftotext -layout of a PDF; empty when the tool is missing.
-QString pdfText(const QString &pdf)
-{
-    const QString tool = QStandardPaths::findExecutable(u"pdftotext"_s);
-    if (tool.isEmpty())
-        return {};
-    QProcess p;
-    p.start(tool, {u"-layout"_s, pdf, u"-"_s});
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
+// pdftotext -layout of a PDF; empty when the tool is missing or fails.
+QString layoutText(const QString &pdf) { return qevra::test::pdfText(pdf, {u"-layout"_s}).value_or(QString()); }
 
 // Report services whose mode-1 pages, of every report, go into the one PDF `pdf` holds.
 output::ReportServices intoPdf(output::ReportServices rs, std::unique_ptr<output::PdfStream> &pdf)
@@ -407,10 +394,10 @@ TEST_P(SlipWindows, PayslipsPrintedIntoOnePdfInChunksKeepEverySlipInOrder)
     const QString one = home + u"/one.pdf"_s, chunked = home + u"/chunked.pdf"_s;
     EXPECT_EQ(print(one, 1000), 7);
     EXPECT_EQ(print(chunked, 3), 7) << failure.toStdString();
-    const QString text = pdfText(chunked);
+    const QString text = layoutText(chunked);
     if (text.isEmpty())
         GTEST_SKIP() << "pdftotext is not installed";
-    EXPECT_EQ(text, pdfText(one));
+    EXPECT_EQ(text, layoutText(one));
     // A slip a page, in employee order.
     const QStringList pages = text.split(u'\f', Qt::SkipEmptyParts);
     const QStringList order = {u"王小明"_s, u"李大同"_s, u"陳美麗"_s, u"林志明"_s, u"張雅婷"_s, u"黃建國"_s, u"吳淑芬"_s};
@@ -470,7 +457,7 @@ TEST_P(SlipWindows, ThePrintBarsPageRangeTakesThosePagesOfEachPayslipToThePrinte
         w->release();
         QList<QStringList> slips;
         for (qsizetype i = from; i < jobs.size(); ++i)
-            slips << (QFileInfo::exists(jobs.at(i)) ? pdfText(jobs.at(i)).split(u'\f', Qt::SkipEmptyParts) : QStringList());
+            slips << (QFileInfo::exists(jobs.at(i)) ? layoutText(jobs.at(i)).split(u'\f', Qt::SkipEmptyParts) : QStringList());
         return slips;
     };
     const QList<QStringList> all = print(u"ALL"_s);

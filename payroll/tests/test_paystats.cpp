@@ -13,6 +13,7 @@
 #include "runtime/cp950.h"
 #include "runtime/installation.h"
 #include "runtime/runenv.h"
+#include "testsupport/printedpage.h"
 #include "testsupport/testenv.h"
 #include "testsupport/uifixture.h"
 #include "ui/controls.h"
@@ -36,11 +37,8 @@ QString money(const QVariant &v) { return Decimal::fromVariant(v).normalized().t
 
 class PayStats : public qevra::ui::test::StoreTest {
 protected:
-    void SetUp() override
+    void prepare() override
     {
-        StoreTest::SetUp();
-        if (!db)
-            return;
         tables({"SITEM", "STERM", "PAY", "PAYITEMA", "PAYITEMB", "PAYDOC", "SALES", "DEPT", "WKPAY", "WKPITEM", "QTY", "QTITEM", "WORKTYPE",
                 "SAITEM", "JOBGRADE", "DEPTORG", "DORGITEM"});
         if (!ui::WindowRegistry::instance().contains(QStringLiteral("pytpay")))
@@ -482,37 +480,9 @@ TEST_P(PayStats, DepartmentItemsByWholeCode)
 }
 
 // The windows: a run to a PDF page, the empty period, the work table erased, the adjust windows.
-class PayStatsWindows : public PayStats {
+class PayStatsWindows : public PayStats, protected qevra::test::PrintedPage {
 protected:
-    void SetUp() override
-    {
-        PayStats::SetUp();
-        rs.getmark = [](int, int len) { return QString(len, u'0'); };
-        rs.print = [this](const output::DisplayList &l, int, int) {
-            printed = l;
-            return l.pageCount();
-        };
-    }
-    QString pageText() const
-    {
-        QStringList texts;
-        if (printed.pageCount() > 0)
-            for (const output::DrawItem &it : printed.pages.at(0).items)
-                if (it.kind == output::DrawItem::Text)
-                    texts << it.text;
-        return texts.join(u'|');
-    }
-    void keepPdf(const char *name)
-    {
-        const QString pdf = qevra::test::freshDir(QStringLiteral("paystats")) + u'/' + QLatin1String(name) + QStringLiteral(".pdf");
-        QString err;
-        EXPECT_EQ(output::writePdf(printed, pdf, 1, 1, {}, &err), 1) << err.toStdString();
-        const QByteArray keep = qgetenv("QEVRA_PAYSTATS_PDF");
-        if (!keep.isEmpty())
-            QFile::copy(pdf, QString::fromLocal8Bit(keep) + u'/' + QLatin1String(name) + QStringLiteral(".pdf"));
-    }
-    output::ReportServices rs;
-    output::DisplayList printed;
+    PayStatsWindows() : PrintedPage("QEVRA_PAYSTATS_PDF") {}
 };
 
 TEST_P(PayStatsWindows, AnnualIncomeAndDepartmentPayPrintAPage)
@@ -584,7 +554,7 @@ TEST_P(PayStatsWindows, EveryReportPrintsThroughItsBuiltInLayout)
         w->printBar()->printClicked();
         EXPECT_GE(printed.pageCount(), 1) << w->windowSetName().toStdString() << ui.messages().join(u',').toStdString();
         if (printed.pageCount() > 0)
-            keepPdf(w->layoutName().toLatin1().constData());
+            keepPdf(w->layoutName());
         w->release();
     }
 }
@@ -639,14 +609,15 @@ TEST_P(PayStatsWindows, AdjustWindowsPickTheLayoutAndReportMissingScripts)
     ui::CustomisationWindow::editFile() = savedEdit;
 }
 
+class PayStatsShots : public qevra::ui::test::Shots<PayStatsWindows> {
+protected:
+    PayStatsShots() : Shots("QEVRA_PAYSTATS_SHOT") {}
+};
+
 // Pictures for a person to look at: QEVRA_PAYSTATS_SHOT names a folder (run
 // under a display server: xvfb-run with QT_QPA_PLATFORM=xcb).
-TEST_P(PayStatsWindows, Screenshots)
+TEST_P(PayStatsShots, Screenshots)
 {
-    const QString dir = qEnvironmentVariable("QEVRA_PAYSTATS_SHOT");
-    if (dir.isEmpty() || GetParam() != db::Backend::Sqlite)
-        GTEST_SKIP() << "set QEVRA_PAYSTATS_SHOT to a folder";
-    QDir().mkpath(dir);
     UiEnv ui;
     ui.env._xformrgb = 14215660;
     dept("D1");
@@ -675,3 +646,4 @@ TEST_P(PayStatsWindows, Screenshots)
 
 QEVRA_UI_BOTH_BACKENDS(PayStats);
 QEVRA_UI_BOTH_BACKENDS(PayStatsWindows);
+QEVRA_UI_BOTH_BACKENDS(PayStatsShots);

@@ -15,12 +15,12 @@
 #include "runtime/datetext.h"
 #include "runtime/flags.h"
 #include "runtime/runenv.h"
+#include "testsupport/refusewrite.h"
 #include "testsupport/uifixture.h"
 #include "ui/windowservices.h"
 #include "ui/xbrowse.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QLineEdit>
 #include <QTableView>
 #include <QTest>
@@ -32,8 +32,7 @@ using qevra::ui::test::UiEnv;
 
 namespace {
 
-QVariant n(int v) { return QVariant::fromValue(Decimal(v)); }
-QVariant n(const char *v) { return QVariant::fromValue(Decimal::fromString(QString::fromLatin1(v))); }
+using qevra::payroll::test::num;
 
 // A stand-in window that records the pair it was opened with.
 class PairWindow : public ui::StdForms {
@@ -53,11 +52,8 @@ private:
 
 class Paytot : public qevra::ui::test::StoreTest {
 protected:
-    void SetUp() override
+    void prepare() override
     {
-        StoreTest::SetUp();
-        if (!db)
-            return;
         tables({"SALES", "SAITEM", "DEPT", "SITEM", "STERM", "WKPAY", "WKPITEM", "SALBK", "SABKITEM", "QTY", "QTITEM",
                 "WKDITEM", "HOLIDAY", "PAY", "PAYITEMA", "PAYITEMB", "PAYDOC", "LABOR", "HEALTH", "RETLAB", "TAX",
                 "SEQNO"});
@@ -105,7 +101,7 @@ protected:
     {
         f.insert(QStringLiteral("salesno"), QString::fromLatin1(no));
         if (!f.contains(QStringLiteral("salarytype")))
-            f.insert(QStringLiteral("salarytype"), n(1));
+            f.insert(QStringLiteral("salarytype"), num(1));
         insert("SALES", f);
     }
     void standing(const char *no, const char *code, const QVariant &amount)
@@ -162,8 +158,8 @@ protected:
         insert("PAY", {{"tradeno", onFile}, {"salesno", "E9"}, {"pmonth", "202512"}});
         employee("E001");
         employee("E002");
-        standing("E001", "A01", n(30000));
-        standing("E002", "A01", n(20000));
+        standing("E001", "A01", num(30000));
+        standing("E002", "A01", num(20000));
         auto *w = open();
         w->getkey2->setValue(u"2026/02/05"_s);
         w->calcbtn->click();
@@ -223,7 +219,7 @@ TEST_P(Paytot, ChecksExistingMonthAndClear)
     // A month already on file: No returns to idle with nothing calculated.
     insert("PAY", {{"tradeno", "A00001"}, {"salesno", "E9"}, {"pmonth", "202601"}});
     employee("E001");
-    standing("E001", "A01", n(30000));
+    standing("E001", "A01", num(30000));
     w->clearRun();
     w->getkey2->setValue(u"2026/02/05"_s);
     ui->boxes.answer(button::No);
@@ -346,9 +342,9 @@ TEST_P(Paytot, TheAllowanceBatchCommandFillsTheRunAndItsSaveChecksThePayDate)
 TEST_P(Paytot, ARefusedAllowanceBatchLocksNoInputOfAnEmptyRun)
 {
     employee("E001");
-    standing("E001", "A01", n(30000));
-    insert("WKPAY", {{"tradeno", "W0001"}, {"givetype", n(2)}});
-    insert("WKPITEM", {{"tradeno", "W0001"}, {"salesno", "E001"}, {"sitemno", "B01"}, {"payprice", n(5000)}});
+    standing("E001", "A01", num(30000));
+    insert("WKPAY", {{"tradeno", "W0001"}, {"givetype", num(2)}});
+    insert("WKPITEM", {{"tradeno", "W0001"}, {"salesno", "E001"}, {"sitemno", "B01"}, {"payprice", num(5000)}});
     auto *w = open();
     w->getkey2->setValue(u"2026/02/05"_s);
     auto inputs = [w] {
@@ -402,7 +398,7 @@ TEST_P(Paytot, RecordNumbersTakeThePrefixAsThePayWindowDoes)
 TEST_P(Paytot, MonthDeletionNeedsTheRightAndNamesTheCount)
 {
     insert("PAY", {{"tradeno", "A00001"}, {"salesno", "E1"}, {"pmonth", "202601"}, {"tradedate", QDate(2026, 2, 5)}});
-    insert("PAYITEMA", {{"tradeno", "A00001"}, {"salesno", "E1"}, {"sitemno", "A01"}, {"price", n(5)}});
+    insert("PAYITEMA", {{"tradeno", "A00001"}, {"salesno", "E1"}, {"sitemno", "A01"}, {"price", num(5)}});
     insert("PAY", {{"tradeno", "A00002"}, {"salesno", "E2"}, {"pmonth", "202601"}, {"tradedate", QDate(2026, 2, 20)}});
     auto *w = open();
     w->getkey6->setValue(QString());
@@ -446,11 +442,11 @@ TEST_P(Paytot, MonthDeletionNeedsTheRightAndNamesTheCount)
 TEST_P(Paytot, AMonthCalculatedAndSavedEndToEnd)
 {
     premiumOn();
-    employee("E001", {{"salesname", "王大明"}, {"deptno", "D1"}, {"bonuspay", n(100000)}, {"healinsu", n(30000)}});
-    employee("E002", {{"salesname", "李小華"}, {"deptno", "D2"}, {"healinsu", n(30000)}});
-    standing("E001", "A01", n(30000));
-    standing("E001", "D01", n(0));
-    standing("E002", "A01", n(26000));
+    employee("E001", {{"salesname", "王大明"}, {"deptno", "D1"}, {"bonuspay", num(100000)}, {"healinsu", num(30000)}});
+    employee("E002", {{"salesname", "李小華"}, {"deptno", "D2"}, {"healinsu", num(30000)}});
+    standing("E001", "A01", num(30000));
+    standing("E001", "D01", num(0));
+    standing("E002", "A01", num(26000));
     insert("STERM", {{"sitemno", "B01"}, {"bonusmark", 1}, {"fremark", true}});
     // Sick leave: a day's base pay for each sick day.
     insert("STERM", {{"sitemno", "D01"}, {"setupmk", true}, {"setupi", "nA01 / 30"}, {"smark", true}});
@@ -470,19 +466,19 @@ TEST_P(Paytot, AMonthCalculatedAndSavedEndToEnd)
         for (auto [day, work, sick] : {std::tuple{5, 1, 0}, std::tuple{6, 0, 1}, std::tuple{7, 0, 1}}) {
             l->appendBlank();
             l->setValue(u"tradedate", QDate(2026, 1, day));
-            l->setValue(u"workday", n(work));
-            l->setValue(u"sday", n(sick));
+            l->setValue(u"workday", num(work));
+            l->setValue(u"sday", num(sick));
         }
         ASSERT_EQ(attendance::saveSlip(*db, *h, *l), attendance::SlipWrite::Saved);
     }
-    insert("WKPAY", {{"tradeno", "W1"}, {"givetype", n(1)}});
+    insert("WKPAY", {{"tradeno", "W1"}, {"givetype", num(1)}});
     insert("WKPITEM", {{"tradeno", "W1"}, {"salesno", "E001"}, {"datadate", QDate(2026, 1, 20)}, {"sitemno", "B01"},
-                       {"payprice", n(50000)}});
-    insert("SALBK", {{"tradeno", "K1"}, {"givetype", n(2)}});
-    insert("SABKITEM", {{"tradeno", "K1"}, {"salesno", "E002"}, {"tradedate", QDate(2026, 1, 9)}, {"saleprice", n(3000)}});
-    insert("QTY", {{"tradeno", "Q1"}, {"givetype", n(1)}});
-    insert("QTITEM", {{"tradeno", "Q1"}, {"salesno", "E002"}, {"tradedate", QDate(2026, 1, 9)}, {"tradeqty", n("12.5")},
-                      {"saleprice", n(80)}});
+                       {"payprice", num(50000)}});
+    insert("SALBK", {{"tradeno", "K1"}, {"givetype", num(2)}});
+    insert("SABKITEM", {{"tradeno", "K1"}, {"salesno", "E002"}, {"tradedate", QDate(2026, 1, 9)}, {"saleprice", num(3000)}});
+    insert("QTY", {{"tradeno", "Q1"}, {"givetype", num(1)}});
+    insert("QTITEM", {{"tradeno", "Q1"}, {"salesno", "E002"}, {"tradedate", QDate(2026, 1, 9)}, {"tradeqty", num("12.5")},
+                      {"saleprice", num(80)}});
     auto *w = open();
     ASSERT_FALSE(w->bpremium->isHidden());
     EXPECT_EQ(w->bpremium->text(), u"2026/01/01") << "the day after the last accumulation";
@@ -576,7 +572,7 @@ TEST_P(Paytot, AMonthCalculatedAndSavedEndToEnd)
 TEST_P(Paytot, TheLinesTakeEntryAfterTheCompletionBoxCloses)
 {
     employee("E001", {{"salesname", u"員工1"_s}});
-    standing("E001", "A01", n(30000));
+    standing("E001", "A01", num(30000));
     auto *w = open();
     w->getkey2->setValue(u"2026/02/05"_s);
     w->show();
@@ -609,7 +605,7 @@ TEST_P(Paytot, ReturnInACellTakesTheValueOnceAndKeepsTheFocusOnTheGrid)
 {
     for (const char *no : {"E001", "E002"}) {
         employee(no);
-        standing(no, "A01", n(30000));
+        standing(no, "A01", num(30000));
     }
     auto *w = open();
     w->getkey2->setValue(u"2026/02/05"_s);
@@ -661,8 +657,8 @@ TEST_P(Paytot, ALineTypedFarDownTheGridAfterScrollingIsSaved)
     for (int i = 1; i <= 60; ++i) {
         const QByteArray no = QStringLiteral("E%1").arg(i, 3, 10, QChar(u'0')).toLatin1();
         employee(no.constData(), {{"salesname", QStringLiteral("員工%1").arg(i)}});
-        standing(no.constData(), "A01", n(30000 + i));
-        standing(no.constData(), "B01", n("1234.5"));
+        standing(no.constData(), "A01", num(30000 + i));
+        standing(no.constData(), "B01", num("1234.5"));
     }
     auto *w = open();
     w->getkey2->setValue(u"2026/02/05"_s);
@@ -740,7 +736,7 @@ TEST_P(Paytot, ALineTypedFarDownTheGridAfterScrollingIsSaved)
 TEST_P(Paytot, TheIncomeYearFollowsThePayDate)
 {
     employee("E001");
-    standing("E001", "A01", n(30000));
+    standing("E001", "A01", num(30000));
     struct Case {
         const char *mode;
         const char16_t *today, *paid;   // the year of each as the box shows it
@@ -802,7 +798,7 @@ TEST_P(Paytot, TypingReplacesThePayDateFilledInOnEntry)
 TEST_P(Paytot, TheDefaultAnswersKeepTheStoredRecords)
 {
     employee("E001");
-    standing("E001", "A01", n(30000));
+    standing("E001", "A01", num(30000));
     auto *w = open();
     w->getkey2->setValue(u"2026/02/05"_s);
     w->calcbtn->click();
@@ -835,8 +831,8 @@ TEST_P(Paytot, AStoppedRunCannotBeSaved)
 {
     employee("E001");
     employee("E002");
-    standing("E001", "A01", n(100));
-    standing("E002", "D01", n(0));
+    standing("E001", "A01", num(100));
+    standing("E002", "D01", num(0));
     insert("STERM", {{"sitemno", "D01"}, {"setupmk", true}, {"setupi", ""}});
     auto *w = open();
     w->getkey2->setValue(u"2026/02/05"_s);
@@ -852,16 +848,16 @@ TEST_P(Paytot, AStoppedRunCannotBeSaved)
 
 TEST_P(Paytot, TheEndReportNamesTheEmployeesToLookAt)
 {
-    employee("E001", {{"people1", n(-1)}});
-    employee("E002", {{"people1", n(13)}});
+    employee("E001", {{"people1", num(-1)}});
+    employee("E002", {{"people1", num(13)}});
     for (const char *e : {"E001", "E002"}) {
-        standing(e, "A01", n(30000));
-        standing(e, "T01", n(0));
+        standing(e, "A01", num(30000));
+        standing(e, "T01", num(0));
     }
     insert("STERM", {{"sitemno", "T01"}, {"setupmk", true}, {"setupi", "nA01"}});
-    QVariantMap band{{"line_no", "0001"}, {"taxdown", n(0)}, {"taxup", n(99999)}, {"tcost", n(500)}};
+    QVariantMap band{{"line_no", "0001"}, {"taxdown", num(0)}, {"taxup", num(99999)}, {"tcost", num(500)}};
     for (int c = 1; c <= 11; ++c)
-        band.insert(QStringLiteral("tcost%1").arg(c), n(500 - c * 10));
+        band.insert(QStringLiteral("tcost%1").arg(c), num(500 - c * 10));
     insert("TAX", band);
     auto *w = open();
     w->getkey2->setValue(u"2026/02/05"_s);
@@ -880,14 +876,14 @@ TEST_P(Paytot, TheEndReportNamesEveryEmployeeTaxedOutsideTheBands)
 {
     for (auto [e, pay] : {std::pair{"E001", 10000}, std::pair{"E002", 35000}, std::pair{"E003", 70000}}) {
         employee(e);
-        standing(e, "A01", n(pay));
-        standing(e, "T01", n(0));
+        standing(e, "A01", num(pay));
+        standing(e, "T01", num(0));
     }
     insert("STERM", {{"sitemno", "T01"}, {"setupmk", true}, {"setupi", "nA01"}});
     // 30,001 to 40,000 is a gap; the table ends at 60,000.
     for (auto [line, down, up, tax] : {std::tuple{"0001", 0, 20000, 0}, std::tuple{"0002", 20001, 30000, 100},
                                        std::tuple{"0003", 40001, 60000, 300}})
-        insert("TAX", {{"line_no", line}, {"taxdown", n(down)}, {"taxup", n(up)}, {"tcost", n(tax)}});
+        insert("TAX", {{"line_no", line}, {"taxdown", num(down)}, {"taxup", num(up)}, {"tcost", num(tax)}});
     struct Case {
         const char *who;
         const char16_t *note;   // nullptr: none
@@ -938,8 +934,8 @@ TEST_P(Paytot, TheEndReportNamesEveryEmployeeTaxedOutsideTheBands)
 TEST_P(Paytot, ThePremiumIsRefusedWhileASettingItNeedsIsUnset)
 {
     premiumOn();
-    employee("E001", {{"healinsu", n(30000)}});
-    standing("E001", "B01", n(200000));
+    employee("E001", {{"healinsu", num(30000)}});
+    standing("E001", "B01", num(200000));
     insert("STERM", {{"sitemno", "B01"}, {"bonusmark", 1}, {"fremark", true}});
     auto *w = open();
     w->getkey2->setValue(u"2026/02/05"_s);
@@ -1013,8 +1009,8 @@ TEST_P(Paytot, AFullDiskFailsTheSaveNamingTheCause)
     for (int i = 1; i <= kEmployees; ++i) {
         const QByteArray no = QStringLiteral("E%1").arg(i, 3, 10, QLatin1Char('0')).toLatin1();
         employee(no.constData());
-        standing(no.constData(), "A01", n(30000));
-        standing(no.constData(), "B01", n(1000));
+        standing(no.constData(), "A01", num(30000));
+        standing(no.constData(), "B01", num(1000));
     }
     auto *w = open();
     w->getkey2->setValue(u"2026/02/05"_s);
@@ -1026,17 +1022,16 @@ TEST_P(Paytot, AFullDiskFailsTheSaveNamingTheCause)
         ASSERT_TRUE(pages && pages->rowCount() == 1);
         ASSERT_TRUE(db->exec(u"PRAGMA max_page_count = %1"_s.arg(pages->value(0).toInt())));
     } else {
-        ASSERT_TRUE(db->exec(u"CREATE FUNCTION full_disk() RETURNS trigger LANGUAGE plpgsql AS $$BEGIN "
-                             u"RAISE EXCEPTION 'could not extend file' USING ERRCODE = 'disk_full'; END$$"_s))
-            << db->lastError().toStdString();
-        ASSERT_TRUE(db->exec(u"CREATE TRIGGER full_disk BEFORE INSERT ON \"PAYITEMA\" FOR EACH ROW EXECUTE FUNCTION full_disk()"_s))
-            << db->lastError().toStdString();
+        ASSERT_TRUE(db::test::refuseWrites(*db, u"full_disk"_s, u"PAYITEMA"_s, {u"INSERT"_s}, {}, u"disk_full"_s));
     }
     w->savebtn->click();
     EXPECT_EQ(last(), u"存檔不成功,請重存!\n寫入失敗,磁碟可能已滿");
     EXPECT_EQ(count("PAY"), 0);
     EXPECT_EQ(count("PAYITEMA"), 0);
-    ASSERT_TRUE(db->exec(sqlite ? u"PRAGMA max_page_count = 1073741823"_s : u"DROP TRIGGER full_disk ON \"PAYITEMA\""_s));
+    if (sqlite)
+        ASSERT_TRUE(db->exec(u"PRAGMA max_page_count = 1073741823"_s));
+    else
+        ASSERT_TRUE(db::test::allowWrites(*db, u"full_disk"_s, u"PAYITEMA"_s));
     w->savebtn->click();
     EXPECT_EQ(last(), u"存檔完成");
     EXPECT_EQ(count("PAY"), kEmployees);
@@ -1049,9 +1044,9 @@ TEST_P(Paytot, AFullDiskFailsTheSaveNamingTheCause)
 TEST_P(Paytot, AnAllowanceBatchAndTheMonthsRunMeetOnlyTheirOwnKind)
 {
     employee("E001");
-    standing("E001", "A01", n(30000));
-    insert("WKPAY", {{"tradeno", "W0001"}, {"givetype", n(2)}});
-    insert("WKPITEM", {{"tradeno", "W0001"}, {"salesno", "E001"}, {"sitemno", "B01"}, {"payprice", n(5000)}});
+    standing("E001", "A01", num(30000));
+    insert("WKPAY", {{"tradeno", "W0001"}, {"givetype", num(2)}});
+    insert("WKPITEM", {{"tradeno", "W0001"}, {"salesno", "E001"}, {"sitemno", "B01"}, {"payprice", num(5000)}});
     struct Step {
         bool batch;
         const char *payday;
@@ -1130,15 +1125,15 @@ TEST_P(Paytot, TheMonthsRunLeavesOutADocumentABatchHasPaid)
 {
     for (const char *no : {"E001", "E002"}) {
         employee(no);
-        standing(no, "A01", n(30000));
+        standing(no, "A01", num(30000));
     }
     for (const char *no : {"W0001", "W0002"})
-        insert("WKPAY", {{"tradeno", no}, {"givetype", n(1)}, {"datadate", QDate(2026, 1, 15)}});
-    insert("WKPITEM", {{"tradeno", "W0001"}, {"salesno", "E001"}, {"sitemno", "B01"}, {"payprice", n(5000)},
+        insert("WKPAY", {{"tradeno", no}, {"givetype", num(1)}, {"datadate", QDate(2026, 1, 15)}});
+    insert("WKPITEM", {{"tradeno", "W0001"}, {"salesno", "E001"}, {"sitemno", "B01"}, {"payprice", num(5000)},
                        {"datadate", QDate(2026, 1, 15)}});
-    insert("WKPITEM", {{"tradeno", "W0001"}, {"salesno", "E002"}, {"sitemno", "B01"}, {"payprice", n(6000)},
+    insert("WKPITEM", {{"tradeno", "W0001"}, {"salesno", "E002"}, {"sitemno", "B01"}, {"payprice", num(6000)},
                        {"datadate", QDate(2026, 1, 15)}});
-    insert("WKPITEM", {{"tradeno", "W0002"}, {"salesno", "E001"}, {"sitemno", "B01"}, {"payprice", n(700)},
+    insert("WKPITEM", {{"tradeno", "W0002"}, {"salesno", "E001"}, {"sitemno", "B01"}, {"payprice", num(700)},
                        {"datadate", QDate(2026, 1, 16)}});
     auto *w = open();
     w->getkey2->setValue(u"2026/01/20"_s);
@@ -1158,11 +1153,11 @@ TEST_P(Paytot, TheMonthsRunLeavesOutADocumentABatchHasPaid)
 TEST_P(Paytot, DocumentsMergedIntoABatchRecordArePaidOnce)
 {
     employee("E001");
-    standing("E001", "A01", n(30000));
+    standing("E001", "A01", num(30000));
     const std::pair<const char *, int> documents[] = {{"W0001", 5000}, {"W0002", 700}, {"W0003", 90}};
     for (const auto &[no, amount] : documents) {
-        insert("WKPAY", {{"tradeno", no}, {"givetype", n(1)}, {"datadate", QDate(2026, 1, 15)}});
-        insert("WKPITEM", {{"tradeno", no}, {"salesno", "E001"}, {"sitemno", "B01"}, {"payprice", n(amount)},
+        insert("WKPAY", {{"tradeno", no}, {"givetype", num(1)}, {"datadate", QDate(2026, 1, 15)}});
+        insert("WKPITEM", {{"tradeno", no}, {"salesno", "E001"}, {"sitemno", "B01"}, {"payprice", num(amount)},
                            {"datadate", QDate(2026, 1, 15)}});
     }
     auto *w = open();
@@ -1190,9 +1185,9 @@ TEST_P(Paytot, DocumentsMergedIntoABatchRecordArePaidOnce)
 TEST_P(Paytot, ALinePaidByTheRunIsNotPaidAgainByABatch)
 {
     employee("E001");
-    standing("E001", "A01", n(30000));
-    insert("WKPAY", {{"tradeno", "W0001"}, {"givetype", n(1)}, {"datadate", QDate(2026, 1, 15)}});
-    insert("WKPITEM", {{"tradeno", "W0001"}, {"salesno", "E001"}, {"sitemno", "B01"}, {"payprice", n(5000)},
+    standing("E001", "A01", num(30000));
+    insert("WKPAY", {{"tradeno", "W0001"}, {"givetype", num(1)}, {"datadate", QDate(2026, 1, 15)}});
+    insert("WKPITEM", {{"tradeno", "W0001"}, {"salesno", "E001"}, {"sitemno", "B01"}, {"payprice", num(5000)},
                        {"datadate", QDate(2026, 1, 15)}});
     auto *w = open();
     w->getkey2->setValue(u"2026/02/05"_s);
@@ -1220,7 +1215,7 @@ TEST_P(Paytot, ALinePaidByTheRunIsNotPaidAgainByABatch)
     EXPECT_EQ(count("PAY"), 1) << "nothing to pay: no record";
     EXPECT_EQ(paidLines(), QStringList{u"E001:1:5000"_s});
 
-    insert("WKPITEM", {{"tradeno", "W0001"}, {"salesno", "E001"}, {"sitemno", "B01"}, {"payprice", n(300)},
+    insert("WKPITEM", {{"tradeno", "W0001"}, {"salesno", "E001"}, {"sitemno", "B01"}, {"payprice", num(300)},
                        {"datadate", QDate(2026, 1, 15)}});
     const QString second = batch("2026/02/12");
     EXPECT_TRUE(second.contains(u"E001 B01 5000 已由薪資單"_s + runRecord + u"發放"_s)) << second.toStdString();
@@ -1241,7 +1236,7 @@ TEST_P(Paytot, ThePremiumPeriodStartsInOrderAndAnInvertedOneIsRefused)
     premiumOn();
     setNmark(ui->env, u"7", 120, ui->env.dateText(QDate::currentDate().addDays(10)));
     employee("E001");
-    standing("E001", "A01", n(30000));
+    standing("E001", "A01", num(30000));
     auto *w = open();
     const QDate start = QDate::currentDate().addDays(11);
     EXPECT_EQ(w->bpremium->text(), ui->env.dateText(start));
@@ -1267,14 +1262,14 @@ TEST_P(Paytot, ASeparatelyPaidBonusBroughtIntoPayCarriesItsDocumentsPremium)
     premiumOn();
     insert("SITEM", {{"sitemno", "P01"}, {"itemtype", "-"}});
     insert("STERM", {{"sitemno", "B01"}, {"bonusmark", 1}});
-    employee("E001", {{"healinsu", n(42000)}});
-    insert("WKPAY", {{"tradeno", "W0001"}, {"givetype", n(2)}, {"datadate", QDate(2026, 1, 15)}});
+    employee("E001", {{"healinsu", num(42000)}});
+    insert("WKPAY", {{"tradeno", "W0001"}, {"givetype", num(2)}, {"datadate", QDate(2026, 1, 15)}});
     // As the document's own premium computation stored it: 42,000 x 4 = 168,000
     // accumulated free, 32,000 above it at 2.11%.
-    insert("WKPITEM", {{"tradeno", "W0001"}, {"salesno", "E001"}, {"sitemno", "B01"}, {"payprice", n(200000)},
-                       {"datadate", QDate(2026, 1, 15)}, {"addfmt", "62"}, {"fmt", "50"}, {"bbonus", n(0)}, {"nbonus", n(0)},
-                       {"tnbonus", n(200000)}, {"totbonus", n(200000)}, {"insuamo", n(42000)}, {"baddhifee", n(32000)},
-                       {"addhifee", n(675)}, {"benddate", QDate(2026, 1, 31)}});
+    insert("WKPITEM", {{"tradeno", "W0001"}, {"salesno", "E001"}, {"sitemno", "B01"}, {"payprice", num(200000)},
+                       {"datadate", QDate(2026, 1, 15)}, {"addfmt", "62"}, {"fmt", "50"}, {"bbonus", num(0)}, {"nbonus", num(0)},
+                       {"tnbonus", num(200000)}, {"totbonus", num(200000)}, {"insuamo", num(42000)}, {"baddhifee", num(32000)},
+                       {"addhifee", num(675)}, {"benddate", QDate(2026, 1, 31)}});
     auto *w = open();
     w->getkey2->setValue(u"2026/01/20"_s);
     w->bpremium->setText(u"2026/01/01"_s);
@@ -1317,15 +1312,15 @@ TEST_P(Paytot, ASeparatelyPaidBonusBroughtIntoPayCarriesItsDocumentsPremium)
 TEST_P(Paytot, ABatchRecordStoredBeforeKeepsItsDocumentsPaid)
 {
     employee("E001");
-    standing("E001", "A01", n(30000));
+    standing("E001", "A01", num(30000));
     for (const char *no : {"W0001", "W0002"}) {
-        insert("WKPAY", {{"tradeno", no}, {"givetype", n(1)}, {"datadate", QDate(2026, 1, 15)}});
-        insert("WKPITEM", {{"tradeno", no}, {"salesno", "E001"}, {"sitemno", "B01"}, {"payprice", n(no[4] == '1' ? 5000 : 700)},
+        insert("WKPAY", {{"tradeno", no}, {"givetype", num(1)}, {"datadate", QDate(2026, 1, 15)}});
+        insert("WKPITEM", {{"tradeno", no}, {"salesno", "E001"}, {"sitemno", "B01"}, {"payprice", num(no[4] == '1' ? 5000 : 700)},
                            {"datadate", QDate(2026, 1, 15)}});
     }
     insert("PAY", {{"tradeno", "A00007"}, {"salesno", "E001"}, {"pmonth", "202601"}, {"tradedate", QDate(2026, 1, 20)},
-                   {"other1", "W0001"}, {"other2", "W0002"}, {"amounta", n(5700)}, {"amount", n(5700)}, {"tamount", n(5700)}});
-    insert("PAYITEMA", {{"tradeno", "A00007"}, {"salesno", "E001"}, {"sitemno", "B01"}, {"price", n(5700)}});
+                   {"other1", "W0001"}, {"other2", "W0002"}, {"amounta", num(5700)}, {"amount", num(5700)}, {"tamount", num(5700)}});
+    insert("PAYITEMA", {{"tradeno", "A00007"}, {"salesno", "E001"}, {"sitemno", "B01"}, {"price", num(5700)}});
     auto *w = open();
     w->getkey2->setValue(u"2026/02/05"_s);
     ui->boxes.answer(button::Yes);   // the month has records: go on
@@ -1346,20 +1341,21 @@ TEST_P(Paytot, ABatchRecordStoredBeforeKeepsItsDocumentsPaid)
     w->release();
 }
 
-TEST_P(Paytot, Screenshot)
+class PaytotShots : public qevra::ui::test::Shots<Paytot> {
+protected:
+    PaytotShots() : Shots("QEVRA_PAYROLL_SHOT") {}
+};
+
+TEST_P(PaytotShots, Screenshot)
 {
-    const QString dir = qEnvironmentVariable("QEVRA_PAYROLL_SHOT");
-    if (dir.isEmpty() || GetParam() != db::Backend::Sqlite)
-        GTEST_SKIP() << "set QEVRA_PAYROLL_SHOT to a folder";
-    QDir().mkpath(dir);
     ui->env._xformrgb = 14215660;
     premiumOn();
     ui->flag(240, "1");
     employee("E001", {{"salesname", "王大明"}, {"deptno", "D1"}});
     employee("E002", {{"salesname", "李小華"}, {"deptno", "D2"}});
-    standing("E001", "A01", n(30000));
-    standing("E002", "A01", n(26000));
-    standing("E002", "L01", n(1000));
+    standing("E001", "A01", num(30000));
+    standing("E002", "A01", num(26000));
+    standing("E002", "L01", num(1000));
     auto *w = open();
     w->getkey2->setValue(u"2026/02/05"_s);
     w->calcbtn->click();
@@ -1371,5 +1367,6 @@ TEST_P(Paytot, Screenshot)
 }
 
 QEVRA_UI_BOTH_BACKENDS(Paytot);
+QEVRA_UI_BOTH_BACKENDS(PaytotShots);
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "database/docno.h"
 #include "database/session.h"
 #include "payroll/paywindow.h"
+#include "payroll/tests/payvalues.h"
 #include "payroll/windows.h"
 #include "runtime/datetext.h"
 #include "runtime/flags.h"
@@ -18,7 +19,6 @@
 #include "ui/windowservices.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QPointer>
 #include <QTest>
 
@@ -29,17 +29,13 @@ using qevra::ui::test::UiEnv;
 
 namespace {
 
-QVariant n(int v) { return QVariant::fromValue(Decimal(v)); }
-QVariant n(const char *v) { return QVariant::fromValue(Decimal::fromString(QString::fromLatin1(v))); }
-Decimal d(const QVariant &v) { return Decimal::fromVariant(v); }
+using qevra::payroll::test::num;
+using qevra::payroll::test::dec;
 
 class PayWin : public qevra::ui::test::StoreTest {
 protected:
-    void SetUp() override
+    void prepare() override
     {
-        StoreTest::SetUp();
-        if (!db)
-            return;
         tables({"PAY", "PAYITEMA", "PAYITEMB", "PAYDOC", "SEQNO", "SALES", "SAITEM", "DEPT", "SITEM", "STERM", "WKPAY",
                 "WKPITEM", "SALBK", "SABKITEM", "QTY", "QTITEM", "WKDITEM", "HOLIDAY", "LABOR", "HEALTH", "RETLAB",
                 "TAX"});
@@ -61,11 +57,11 @@ protected:
         setNmark(ui->env, u"7", 85, u"1");
         insert("SEQNO", {{"payseqno", "P00002"}});
         insert("DEPT", {{"deptno", "D1"}, {"deptname", "業務部"}});
-        insert("SALES", {{"salesno", "E001"}, {"salesname", "王小明"}, {"deptno", "D1"}, {"salarytype", n(1)}});
-        insert("SALES", {{"salesno", "E002"}, {"salesname", "李四"}, {"pttmark", 1}, {"salarytype", n(1)}});
-        insert("SALES", {{"salesno", "E004"}, {"salesname", "不計薪"}, {"paytype", n(4)}});
-        insert("SAITEM", {{"salesno", "E001"}, {"sitemno", "A01"}, {"payprice", n(30000)}});
-        insert("SAITEM", {{"salesno", "E001"}, {"sitemno", "D01"}, {"payprice", n(500)}});
+        insert("SALES", {{"salesno", "E001"}, {"salesname", "王小明"}, {"deptno", "D1"}, {"salarytype", num(1)}});
+        insert("SALES", {{"salesno", "E002"}, {"salesname", "李四"}, {"pttmark", 1}, {"salarytype", num(1)}});
+        insert("SALES", {{"salesno", "E004"}, {"salesname", "不計薪"}, {"paytype", num(4)}});
+        insert("SAITEM", {{"salesno", "E001"}, {"sitemno", "A01"}, {"payprice", num(30000)}});
+        insert("SAITEM", {{"salesno", "E001"}, {"sitemno", "D01"}, {"payprice", num(500)}});
         for (auto [code, kind, name] : {std::tuple{"A01", "+", u"本薪"}, std::tuple{"A02", "+", u"加班費"},
                                         std::tuple{"D01", "-", u"借支"}, std::tuple{"L01", "-", u"遲到扣款的很長名稱超過十字"}})
             insert("SITEM", {{"sitemno", code}, {"itemtype", kind}, {"itemname", QString::fromUtf16(name)}});
@@ -82,11 +78,11 @@ protected:
     void record(const char *no, const char *salesno, int add, int ded)
     {
         insert("PAY", {{"tradeno", no}, {"salesno", salesno}, {"deptno", "D1"}, {"tradedate", QDate(2026, 2, 5)},
-                       {"pmonth", "202601"}, {"amounta", n(add)}, {"amountb", n(ded)}, {"amount", n(add - ded)},
-                       {"tamount", n(add - ded)}, {"sday", n(1)}});
-        insert("PAYITEMA", {{"tradeno", no}, {"salesno", salesno}, {"sitemno", "A01"}, {"price", n(add)}});
+                       {"pmonth", "202601"}, {"amounta", num(add)}, {"amountb", num(ded)}, {"amount", num(add - ded)},
+                       {"tamount", num(add - ded)}, {"sday", num(1)}});
+        insert("PAYITEMA", {{"tradeno", no}, {"salesno", salesno}, {"sitemno", "A01"}, {"price", num(add)}});
         if (ded)
-            insert("PAYITEMB", {{"tradeno", no}, {"salesno", salesno}, {"sitemno", "D01"}, {"price", n(ded)}});
+            insert("PAYITEMB", {{"tradeno", no}, {"salesno", salesno}, {"sitemno", "D01"}, {"price", num(ded)}});
     }
     PayWindow *open()
     {
@@ -94,7 +90,7 @@ protected:
         w->openWindow(ui::StdForms::OpenArgs::pair(6, 10));
         return w;
     }
-    static Decimal field(PayWindow *w, const char16_t *name) { return d(w->header()->value(name)); }
+    static Decimal field(PayWindow *w, const char16_t *name) { return dec(w->header()->value(name)); }
     int count(const char *table)
     {
         const auto c = db->query(QStringLiteral("SELECT COUNT(*) FROM %1").arg(db::Database::quote(QString::fromLatin1(table))));
@@ -178,10 +174,10 @@ TEST_P(PayWin, LineEditsKeepTypedAmountsAndTheNetWaitsForTheTax)
     // An amount of 0 gets quantity x unit amount, rounded.
     a->appendBlank();
     a->setValue(u"sitemno", u"A02"_s);
-    a->setValue(u"tradeqty", n(3));
-    a->setValue(u"saleprice", n("333.5"));
+    a->setValue(u"tradeqty", num(3));
+    a->setValue(u"saleprice", num("333.5"));
     w->lineLeft(true, 2, 4);
-    EXPECT_EQ(d(a->value(u"price")), Decimal(1001));
+    EXPECT_EQ(dec(a->value(u"price")), Decimal(1001));
     // 加項小計 and 應付金額 move on leaving 單位金額 or 金額; 實發金額 waits.
     EXPECT_EQ(field(w, u"amounta"), Decimal(30000));
     w->lineLeft(true, 2, 6);
@@ -192,11 +188,11 @@ TEST_P(PayWin, LineEditsKeepTypedAmountsAndTheNetWaitsForTheTax)
     // A typed amount stays.
     a->appendBlank();
     a->setValue(u"sitemno", u"A02"_s);
-    a->setValue(u"tradeqty", n(2));
-    a->setValue(u"saleprice", n(300));
-    a->setValue(u"price", n(500));
+    a->setValue(u"tradeqty", num(2));
+    a->setValue(u"saleprice", num(300));
+    a->setValue(u"price", num(500));
     w->lineLeft(true, 3, 3);
-    EXPECT_EQ(d(a->value(u"price")), Decimal(500));
+    EXPECT_EQ(dec(a->value(u"price")), Decimal(500));
     EXPECT_EQ(field(w, u"amounta"), Decimal(31501));
     // Leaving the tax box sets the net.
     w->tax->setValue(u"1000"_s);
@@ -205,7 +201,7 @@ TEST_P(PayWin, LineEditsKeepTypedAmountsAndTheNetWaitsForTheTax)
     // Deduction side.
     db::Cursor *b = w->deductions();
     b->first();
-    b->setValue(u"price", n(800));
+    b->setValue(u"price", num(800));
     w->lineLeft(false, 1, 6);
     EXPECT_EQ(field(w, u"amountb"), Decimal(800));
     EXPECT_EQ(field(w, u"amount"), Decimal(31501 - 800));
@@ -244,21 +240,21 @@ TEST_P(PayWin, SaveNumbersCompletesLinesAndRefusesUnknownCodes)
     db::Cursor *a = w->additions();
     a->appendBlank();
     a->setValue(u"sitemno", u"A01"_s);
-    a->setValue(u"price", n(30000));
+    a->setValue(u"price", num(30000));
     a->appendBlank();
-    a->setValue(u"price", n(77));       // no code: goes at save
+    a->setValue(u"price", num(77));       // no code: goes at save
     w->deductions()->appendBlank();
     w->deductions()->setValue(u"sitemno", u"D01"_s);
-    w->deductions()->setValue(u"price", n(200));
+    w->deductions()->setValue(u"price", num(200));
     w->tax->setValue(u"300"_s);
     w->cmdmenu1->savebtn->click();
     ASSERT_EQ(w->pcondflag(), 2) << said().join(u'|').toStdString();
     EXPECT_EQ(w->fgetkey1->value().trimmed(), u"P00004");
     const auto pay = db->query(u"SELECT amounta, amountb, amount, tamount, deptno FROM \"PAY\" WHERE tradeno = 'P00004'"_s);
     ASSERT_TRUE(pay && pay->rowCount() == 1);
-    EXPECT_EQ(d(pay->value(0)), Decimal(30000));
-    EXPECT_EQ(d(pay->value(1)), Decimal(200));
-    EXPECT_EQ(d(pay->value(3)), Decimal(30000 - 200 - 300));   // the net without leaving the tax box
+    EXPECT_EQ(dec(pay->value(0)), Decimal(30000));
+    EXPECT_EQ(dec(pay->value(1)), Decimal(200));
+    EXPECT_EQ(dec(pay->value(3)), Decimal(30000 - 200 - 300));   // the net without leaving the tax box
     EXPECT_EQ(pay->value(4).toString().trimmed(), u"D1");      // the employee's department
     const auto lines = db->query(u"SELECT sitemno, salesno, taxyear FROM \"PAYITEMA\" WHERE tradeno = 'P00004'"_s);
     ASSERT_TRUE(lines);
@@ -279,14 +275,14 @@ TEST_P(PayWin, TotalsCountTheLinesAnotherStationAddedOrDeleted)
         return Edit([=](PayWindow *w) {
             db::Cursor *l = addition ? w->additions() : w->deductions();
             l->goTo(0);
-            l->setValue(u"price", n(value));
+            l->setValue(u"price", num(value));
         });
     };
     const Edit added = [](PayWindow *w) {
         db::Cursor *l = w->additions();
         l->appendBlank();
         l->setValue(u"sitemno", u"A02"_s);
-        l->setValue(u"price", n(1000));
+        l->setValue(u"price", num(1000));
     };
     const Edit dropped = [](PayWindow *w) {
         w->deductions()->goTo(0);
@@ -299,7 +295,7 @@ TEST_P(PayWin, TotalsCountTheLinesAnotherStationAddedOrDeleted)
     };
     auto value = [&](const QString &sql) {
         const auto c = db->query(sql);
-        return c && c->rowCount() ? d(c->value(0)) : Decimal(-1);
+        return c && c->rowCount() ? dec(c->value(0)) : Decimal(-1);
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -357,7 +353,7 @@ TEST_P(PayWin, TypedNumberAlreadyStoredIsRefusedAtSave)
     w->fgetkey1->setValue(u"P00001"_s);
     w->additions()->appendBlank();
     w->additions()->setValue(u"sitemno", u"A01"_s);
-    w->additions()->setValue(u"price", n(5));
+    w->additions()->setValue(u"price", num(5));
     w->cmdmenu1->savebtn->click();
     EXPECT_TRUE(said().join(u'|').contains(u"此編號已存在檔內")) << said().join(u'|').toStdString();
     EXPECT_EQ(w->pcondflag(), 1);   // the edits stay
@@ -387,7 +383,7 @@ TEST_P(PayWin, ANewRecordIsNumberedAboveTheNumbersOnFile)
     w->header()->setValue(u"salesno", u"E001"_s);
     w->additions()->appendBlank();
     w->additions()->setValue(u"sitemno", u"A01"_s);
-    w->additions()->setValue(u"price", n(100));
+    w->additions()->setValue(u"price", num(100));
     w->cmdmenu1->savebtn->click();
     ASSERT_EQ(w->pcondflag(), 2) << said().join(u'|').toStdString();
     EXPECT_EQ(w->fgetkey1->value().trimmed(), u"P00003");
@@ -409,7 +405,7 @@ TEST_P(PayWin, ThePremiumIsRefusedWhileASettingItNeedsIsUnset)
     insert("SITEM", {{"sitemno", "P01"}, {"itemtype", "-"}, {"itemname", "補充保費"}});
     insert("STERM", {{"sitemno", "B01"}, {"bonusmark", 1}});
     ASSERT_TRUE(db->exec(u"UPDATE \"SALES\" SET healinsu = 30000 WHERE salesno = 'E001'"_s));
-    insert("PAYITEMA", {{"tradeno", "P00001"}, {"salesno", "E001"}, {"sitemno", "B01"}, {"price", n(200000)},
+    insert("PAYITEMA", {{"tradeno", "P00001"}, {"salesno", "E001"}, {"sitemno", "B01"}, {"price", num(200000)},
                         {"tradedate", QDate(2026, 2, 5)}});
     ui->registerWindow(u"addhidate"_s, qevra::ui::test::answering(u"Y2026010120260228"_s));
     PayWindow *w = open();
@@ -444,11 +440,11 @@ TEST_P(PayWin, ThePremiumIsRefusedWhileASettingItNeedsIsUnset)
     ASSERT_EQ(w->pcondflag(), 2) << said().join(u'|').toStdString();
     const auto pay = db->query(u"SELECT baddhifee, addhifee FROM \"PAY\" WHERE tradeno = 'P00001'"_s);
     ASSERT_TRUE(pay && pay->rowCount() == 1);
-    EXPECT_EQ(d(pay->value(0)), Decimal(80000));
-    EXPECT_EQ(d(pay->value(1)), Decimal(1688));
+    EXPECT_EQ(dec(pay->value(0)), Decimal(80000));
+    EXPECT_EQ(dec(pay->value(1)), Decimal(1688));
     const auto line = db->query(u"SELECT price FROM \"PAYITEMB\" WHERE tradeno = 'P00001' AND sitemno = 'P01'"_s);
     ASSERT_TRUE(line && line->rowCount() == 1);
-    EXPECT_EQ(d(line->value(0)), Decimal(1688));
+    EXPECT_EQ(dec(line->value(0)), Decimal(1688));
     w->release();
 }
 
@@ -642,7 +638,7 @@ TEST_P(PayWin, TheIncomeYearFollowsThePayDate)
         w->header()->setValue(u"salesno", u"E001"_s);
         w->additions()->appendBlank();
         w->additions()->setValue(u"sitemno", u"A01"_s);
-        w->additions()->setValue(u"price", n(30000));
+        w->additions()->setValue(u"price", num(30000));
         w->cmdmenu1->savebtn->click();
         ASSERT_EQ(w->pcondflag(), 2) << said().join(u'|').toStdString();
         const QString no = w->fgetkey1->value().trimmed();
@@ -656,18 +652,23 @@ TEST_P(PayWin, TheIncomeYearFollowsThePayDate)
     }
 }
 
-TEST_P(PayWin, Screenshots)
+namespace {
+
+class PayWinShots : public qevra::ui::test::Shots<PayWin> {
+protected:
+    PayWinShots() : Shots("QEVRA_PAYROLL_SHOT") {}
+};
+
+} // namespace
+
+TEST_P(PayWinShots, Screenshots)
 {
-    const QString dir = qEnvironmentVariable("QEVRA_PAYROLL_SHOT");
-    if (dir.isEmpty() || GetParam() != db::Backend::Sqlite)
-        GTEST_SKIP() << "set QEVRA_PAYROLL_SHOT to a folder";
-    QDir().mkpath(dir);
     ui->env._xformrgb = 14215660;
     ui->flag(240, "1");
     db->exec(u"UPDATE \"PAY\" SET addfmt = '62', insuamo = 30000, bassamo = 29500, rem = '一月薪資', "
              "pdtname = '人事室', pitname = '薪資' WHERE tradeno = 'P00001'"_s);
-    insert("PAYITEMA", {{"tradeno", "P00001"}, {"sitemno", "A02"}, {"tradeqty", n(3)}, {"saleprice", n(200)},
-                        {"unit", "時"}, {"price", n(600)}, {"remark", "加班"}});
+    insert("PAYITEMA", {{"tradeno", "P00001"}, {"sitemno", "A02"}, {"tradeqty", num(3)}, {"saleprice", num(200)},
+                        {"unit", "時"}, {"price", num(600)}, {"remark", "加班"}});
     PayWindow *w = open();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
     for (int p = 0; p < w->stdpage1->count(); ++p) {
@@ -679,3 +680,4 @@ TEST_P(PayWin, Screenshots)
 }
 
 QEVRA_UI_BOTH_BACKENDS(PayWin);
+QEVRA_UI_BOTH_BACKENDS(PayWinShots);

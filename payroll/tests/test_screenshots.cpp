@@ -17,7 +17,6 @@
 
 #include <QApplication>
 #include <QDate>
-#include <QDir>
 #include <QTabWidget>
 #include <QTest>
 
@@ -26,16 +25,15 @@ using namespace qevra::payroll;
 
 namespace {
 
-class PayrollScreenshot : public qevra::ui::test::StoreTest {};
+class PayrollScreenshot : public qevra::ui::test::ShotTest {
+protected:
+    PayrollScreenshot() : ShotTest("QEVRA_PAYROLL_SHOT") {}
+};
 
 using qevra::payroll::test::num;
 
 TEST_P(PayrollScreenshot, Windows)
 {
-    const QString dir = qEnvironmentVariable("QEVRA_PAYROLL_SHOT");
-    if (dir.isEmpty() || GetParam() != db::Backend::Sqlite)
-        GTEST_SKIP() << "set QEVRA_PAYROLL_SHOT to a folder";
-    QDir().mkpath(dir);
     qevra::ui::test::UiEnv ui;
     ui.env._xformrgb = 14215660;
     ui.flag(240, "1");

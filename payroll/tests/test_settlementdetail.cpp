@@ -19,26 +19,17 @@ namespace {
 
 class SettlementDetail : public qevra::ui::test::StoreTest {};
 
+using qevra::payroll::test::addColumns;
 using qevra::payroll::test::num;
 
 db::Cursor premiumRow()
 {
     QList<db::Column> cols;
-    auto add = [&](std::initializer_list<const char *> names, db::FieldType type, int width, int decimals = 0) {
-        for (const char *f : names) {
-            db::Column c;
-            c.name = QString::fromLatin1(f);
-            c.type = type;
-            c.width = width;
-            c.decimals = decimals;
-            cols << c;
-        }
-    };
-    add({"bbonus", "nbonus", "tnbonus", "totbonus", "insuamo", "baddhifee", "addhifee", "payprice"}, db::FieldType::Numeric, 14, 4);
-    add({"divnote", "basday"}, db::FieldType::Character, 20);
-    add({"bossmark", "trustmk"}, db::FieldType::Integer, 4);
-    add({"benddate"}, db::FieldType::Date, 8);
-    add({"diftax", "ydiftax"}, db::FieldType::Numeric, 14, 4);
+    addColumns(cols, {"bbonus", "nbonus", "tnbonus", "totbonus", "insuamo", "baddhifee", "addhifee", "payprice"}, db::FieldType::Numeric, 14, 4);
+    addColumns(cols, {"divnote", "basday"}, db::FieldType::Character, 20);
+    addColumns(cols, {"bossmark", "trustmk"}, db::FieldType::Integer, 4);
+    addColumns(cols, {"benddate"}, db::FieldType::Date, 8);
+    addColumns(cols, {"diftax", "ydiftax"}, db::FieldType::Numeric, 14, 4);
     db::Cursor row(cols);
     row.appendBlank();
     return row;

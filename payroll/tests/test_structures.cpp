@@ -35,11 +35,8 @@ using qevra::payroll::test::num;
 
 class Structures : public qevra::ui::test::StoreTest {
 protected:
-    void SetUp() override
+    void prepare() override
     {
-        StoreTest::SetUp();
-        if (!db)
-            return;
         tables({"PAYEX", "SEQNO", "SITEM", "STERM", "SALES", "SAITEM", "DEPT", "JOBSITEM", "LABOR", "HEALTH",
                 "RETLAB", "TAX"});
         views({"SITEM_SV", "SITEMA_SV", "SITEMB_SV", "PAYEX_SV"});

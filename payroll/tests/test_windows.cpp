@@ -39,11 +39,8 @@ using qevra::payroll::test::num;
 
 class PayrollWindows : public qevra::ui::test::StoreTest {
 protected:
-    void SetUp() override
+    void prepare() override
     {
-        StoreTest::SetUp();
-        if (!db)
-            return;
         tables({"SITEM", "STERM", "PAY", "PAYITEMA", "PAYITEMB", "PAYDOC", "SALES", "DEPT"});
         views({"SITEM_V", "SITEM_SV", "SITEMA_SV", "SITEMB_SV", "STERM_SV"});
         if (!ui::WindowRegistry::instance().contains(QStringLiteral("sitem")))

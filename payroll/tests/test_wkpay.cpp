@@ -35,11 +35,8 @@ using qevra::payroll::test::num;
 
 class WkpayTest : public qevra::ui::test::StoreTest {
 protected:
-    void SetUp() override
+    void prepare() override
     {
-        StoreTest::SetUp();
-        if (!db)
-            return;
         tables({"WKPAY", "WKPITEM", "SEQNO", "SALES", "SITEM", "STERM", "PAYITEMA", "PAYITEMB", "PAYDOC", "PAY", "AUTOFMT",
                 "JOBGRADE", "DEPT", "WKDITEM", "HOLIDAY", "SAITEM", "SALEFT"});
         views({"WKPAY_V", "WKPITEM_V", "WKPAY_SV"});
@@ -534,19 +531,9 @@ TEST_P(WkpayTest, ColumnCalculationThroughGetacc)
 TEST_P(WkpayTest, PremiumDetailOnABareRow)
 {
     QList<db::Column> cols;
-    for (const char *f : {"bbonus", "nbonus", "tnbonus", "totbonus", "insuamo", "baddhifee", "addhifee"}) {
-        db::Column c;
-        c.name = QString::fromLatin1(f);
-        c.type = db::FieldType::Numeric;
-        c.width = 14;
-        c.decimals = 4;
-        cols << c;
-    }
-    db::Column d;
-    d.name = QStringLiteral("benddate");
-    d.type = db::FieldType::Date;
-    d.width = 8;
-    cols << d;
+    payroll::test::addColumns(cols, {"bbonus", "nbonus", "tnbonus", "totbonus", "insuamo", "baddhifee", "addhifee"},
+                              db::FieldType::Numeric, 14, 4);
+    payroll::test::addColumns(cols, {"benddate"}, db::FieldType::Date, 8);
     db::Cursor row(cols);
     row.appendBlank();
     row.setValue(u"bbonus", num(100000));
@@ -603,14 +590,15 @@ TEST_P(WkpayTest, AmountColumnsFollowTheAmountPicture)
     }
 }
 
+class WkpayShots : public qevra::ui::test::Shots<WkpayTest> {
+protected:
+    WkpayShots() : Shots("QEVRA_PAYROLL_SHOT") {}
+};
+
 // A picture for a person to look at: QEVRA_PAYROLL_SHOT names a folder (run
 // under a display server).
-TEST_P(WkpayTest, Screenshot)
+TEST_P(WkpayShots, Screenshot)
 {
-    const QString dir = qEnvironmentVariable("QEVRA_PAYROLL_SHOT");
-    if (dir.isEmpty() || GetParam() != db::Backend::Sqlite)
-        GTEST_SKIP() << "set QEVRA_PAYROLL_SHOT to a folder";
-    QDir().mkpath(dir);
     ui->env._xformrgb = 14215660;
     setNmark(ui->env, u"7", 180, u"2");
     insert("SALES", {{"salesno", "E3"}, {"salesname", "陳美玲"}});
@@ -649,5 +637,6 @@ TEST_P(WkpayTest, Screenshot)
 }
 
 QEVRA_UI_BOTH_BACKENDS(WkpayTest);
+QEVRA_UI_BOTH_BACKENDS(WkpayShots);
 
 } // namespace

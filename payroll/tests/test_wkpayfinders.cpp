@@ -23,11 +23,8 @@ namespace {
 
 class WkpayFinders : public qevra::ui::test::StoreTest {
 protected:
-    void SetUp() override
+    void prepare() override
     {
-        StoreTest::SetUp();
-        if (!db)
-            return;
         tables({"WKPAY", "WKPITEM", "SALES", "SITEM", "SEQNO"});
         views({"WKPAY_V", "WKPITEM_V", "WKPITEM_SV"});
         insert("SALES", {{"salesno", "E1"}, {"salesname", "王大明"}});

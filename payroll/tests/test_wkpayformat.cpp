@@ -26,14 +26,10 @@ namespace {
 using qevra::payroll::test::num;
 using qevra::payroll::test::dec;
 
-class WkpayFormat : public payroll::test::ReportStoreTest {
+class WkpayFormat : public payroll::test::WkpayStoreTest {
 protected:
-    void SetUp() override
+    void seed() override
     {
-        StoreTest::SetUp();
-        if (!db)
-            return;
-        openStore({"WKPAY", "WKPITEM", "SALES", "SITEM", "DEPT", "JOBGRADE", "AUTOFMT", "SASIG"});
         for (const char *d : {"D1", "D2", "D3"})
             insert("DEPT", {{"deptno", d}, {"deptname", QStringLiteral("部門") + QString::fromLatin1(d)}});
         insert("SALES", {{"salesno", "E1"}, {"salesname", "王大明"}, {"deptno", "D3"}, {"birthdate", QDate(1990, 5, 1)}});

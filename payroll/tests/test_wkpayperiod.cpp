@@ -26,14 +26,10 @@ namespace {
 using qevra::payroll::test::num;
 using qevra::payroll::test::dec;
 
-class WkpayPeriod : public payroll::test::ReportStoreTest {
+class WkpayPeriod : public payroll::test::WkpayStoreTest {
 protected:
-    void SetUp() override
+    void seed() override
     {
-        StoreTest::SetUp();
-        if (!db)
-            return;
-        openStore({"WKPAY", "WKPITEM", "SALES", "SITEM", "DEPT", "JOBGRADE", "SASIG"});
         twoDepartments();
         insert("SALES", {{"salesno", "E1"}, {"salesname", "王大明"}, {"deptno", "D2"}});
         insert("SALES", {{"salesno", "E2"}, {"salesname", "李小華"}, {"deptno", "D1"}});

@@ -27,14 +27,10 @@ namespace {
 using qevra::payroll::test::num;
 using qevra::payroll::test::dec;
 
-class WkpayPrints : public payroll::test::ReportStoreTest {
+class WkpayPrints : public payroll::test::WkpayStoreTest {
 protected:
-    void SetUp() override
+    void seed() override
     {
-        StoreTest::SetUp();
-        if (!db)
-            return;
-        openStore({"WKPAY", "WKPITEM", "SALES", "SITEM", "DEPT", "JOBGRADE", "SASIG"});
         twoDepartments();
         insert("SALES", {{"salesno", "E1"}, {"salesname", "王大明"}, {"deptno", "D2"}, {"trantype", num(1)},
                          {"account", "0012345678"}, {"accname", "王大明"}, {"bankname", "台灣銀行"}});

@@ -7,6 +7,7 @@
 #include "personnel/changewindows.h"
 #include "personnel/windows.h"
 #include "runtime/decimal.h"
+#include "testsupport/refusewrite.h"
 #include "testsupport/uifixture.h"
 #include "ui/windowregistry.h"
 #include "ui/windowservices.h"
@@ -87,26 +88,16 @@ protected:
         auto c = db->query(QStringLiteral("SELECT COUNT(*) FROM \"%1\"").arg(QString::fromLatin1(table)));
         return c && c->rowCount() ? c->value(0).toInt() : -1;
     }
-    // A trigger that refuses every insert into `table`.
+    // A trigger that refuses every insert into `table`, and its removal.
     void refuseInserts(const char *table)
     {
         const QString t = QString::fromLatin1(table);
-        if (db->backend() == db::Backend::Postgres) {
-            ASSERT_TRUE(db->exec(QStringLiteral("CREATE FUNCTION refuse_%1() RETURNS trigger AS $$ BEGIN "
-                                                "RAISE EXCEPTION 'refused'; END $$ LANGUAGE plpgsql").arg(t.toLower())));
-            ASSERT_TRUE(db->exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON \"%1\" FOR EACH ROW "
-                                                "EXECUTE FUNCTION refuse_%2()").arg(t, t.toLower())));
-        } else {
-            ASSERT_TRUE(db->exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON \"%1\" "
-                                                "BEGIN SELECT RAISE(ABORT, 'refused'); END").arg(t)));
-        }
+        ASSERT_TRUE(db::test::refuseWrites(*db, QStringLiteral("refuse_") + t.toLower(), t, {QStringLiteral("INSERT")}));
     }
     void allowInserts(const char *table)
     {
         const QString t = QString::fromLatin1(table);
-        ASSERT_TRUE(db->exec(db->backend() == db::Backend::Postgres
-                                 ? QStringLiteral("DROP TRIGGER refuse ON \"%1\"").arg(t)
-                                 : QStringLiteral("DROP TRIGGER refuse")));
+        ASSERT_TRUE(db::test::allowWrites(*db, QStringLiteral("refuse_") + t.toLower(), t));
     }
 };
 

@@ -6,10 +6,10 @@
 #include "output/cursorrows.h"
 #include "output/xreport.h"
 #include "runtime/msgbox.h"
+#include "testsupport/pdftext.h"
 #include "testsupport/testenv.h"
 
 #include <QFile>
-#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -38,11 +38,7 @@ inline std::optional<QString> renderedReportText(const QString &layout, const db
         QFile::remove(copy);
         QFile::copy(pdf, copy);
     }
-    QProcess text;
-    text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
-    if (!text.waitForFinished(20000) || text.exitCode() != 0)
-        return std::nullopt;
-    return QString::fromUtf8(text.readAllStandardOutput());
+    return qevra::test::pdfText(pdf);
 }
 
 // What the preview was given: its pages, every text on them (trimmed), the last list.

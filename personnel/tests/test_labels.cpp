@@ -15,7 +15,6 @@
 #include "ui/families.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 
@@ -230,13 +229,14 @@ TEST_P(LabelWindows, AdjustWindowChoosesThePaper)
     delete s;
 }
 
+class LabelShots : public qevra::ui::test::Shots<LabelWindows> {
+protected:
+    LabelShots() : Shots("QEVRA_PERSONNEL_SHOT") {}
+};
+
 // Pictures for a person to look at: QEVRA_PERSONNEL_SHOT names a folder.
-TEST_P(LabelWindows, Screenshots)
+TEST_P(LabelShots, Screenshots)
 {
-    const QString dir = qEnvironmentVariable("QEVRA_PERSONNEL_SHOT");
-    if (dir.isEmpty() || GetParam() != db::Backend::Sqlite)
-        GTEST_SKIP() << "set QEVRA_PERSONNEL_SHOT to a folder";
-    QDir().mkpath(dir);
     UiEnv ui;
     connectWindows();
     ui.env._xformrgb = 14215660;
@@ -257,5 +257,6 @@ TEST_P(LabelWindows, Screenshots)
 
 QEVRA_UI_BOTH_BACKENDS(Labels);
 QEVRA_UI_BOTH_BACKENDS(LabelWindows);
+QEVRA_UI_BOTH_BACKENDS(LabelShots);
 
 } // namespace

@@ -26,7 +26,7 @@ namespace {
 
 class Certificates : public OrgTables {
 protected:
-    void fill()
+    void seed() override
     {
         dept("D1", "人事部", 1);
         dept("D2", "業務部", 1);
@@ -61,7 +61,6 @@ protected:
 
 TEST_P(Certificates, SaveWritesTheEmployeeAndDropsLinesWithoutAType)
 {
-    fill();
     UiEnv ui;
     connectWindows();
     ui.flag(113, "1");
@@ -105,7 +104,6 @@ TEST_P(Certificates, SaveWritesTheEmployeeAndDropsLinesWithoutAType)
 
 TEST_P(Certificates, CalendarButtonsWorkOnlyWhileEditing)
 {
-    fill();
     UiEnv ui;
     connectWindows();
     SalesLicWindow *w = open();
@@ -127,7 +125,6 @@ TEST_P(Certificates, CalendarButtonsWorkOnlyWhileEditing)
 
 TEST_P(Certificates, DeleteRemovesOnlyTheEmployeesCertificates)
 {
-    fill();
     UiEnv ui;
     connectWindows();
     SalesLicWindow *w = open();
@@ -148,7 +145,6 @@ TEST_P(Certificates, DeleteRemovesOnlyTheEmployeesCertificates)
 
 TEST_P(Certificates, ListTakesTheTypeTheRangesAndTheThreeOrders)
 {
-    fill();
     UiEnv ui;
     LicenceSelection s;
     s.licno = u"L1"_s;
@@ -200,7 +196,6 @@ TEST_P(Certificates, ListTakesTheTypeTheRangesAndTheThreeOrders)
 
 TEST_P(Certificates, ListWindowAsksForTheTypeAndStartsTheDepartmentsBlank)
 {
-    fill();
     UiEnv ui;
     connectWindows();
     auto *w = new SalLicPrintWindow(std::make_unique<output::ReportDriver>(output::defaultReportServices()));
@@ -223,7 +218,6 @@ TEST_P(Certificates, ListWindowAsksForTheTypeAndStartsTheDepartmentsBlank)
 
 TEST_P(Certificates, AttachmentIsCopiedIntoTheJpgFolderAndShownScaled)
 {
-    fill();
     UiEnv ui;
     connectWindows();
     const QString root = qevra::test::freshDir(QStringLiteral("licjpg"));

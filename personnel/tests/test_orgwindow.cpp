@@ -26,7 +26,7 @@ namespace {
 
 class OrgWindow : public OrgTables {
 protected:
-    void fill()
+    void seed() override
     {
         dept("A100", "總經理室", 1);
         dept("B200", "人事部", 2);
@@ -65,7 +65,6 @@ protected:
 
 TEST_P(OrgWindow, MembersMustLieDeeperThanTheUnit)
 {
-    fill();
     UiEnv ui;
     connectWindows();
     DeptOrgWindow *w = open();
@@ -109,7 +108,6 @@ TEST_P(OrgWindow, MembersMustLieDeeperThanTheUnit)
 
 TEST_P(OrgWindow, NewUnitTakesItsDepartmentAndADuplicateIsRefused)
 {
-    fill();
     UiEnv ui;
     connectWindows();
     DeptOrgWindow *w = open();
@@ -137,7 +135,6 @@ TEST_P(OrgWindow, NewUnitTakesItsDepartmentAndADuplicateIsRefused)
 
 TEST_P(OrgWindow, SaveDropsUnnumberedAndBlankLinesAndRenumbersInTheirOrder)
 {
-    fill();
     UiEnv ui;
     connectWindows();
     ui.flag(113, "1");   // no "continue?" question after the save
@@ -181,7 +178,6 @@ TEST_P(OrgWindow, SaveDropsUnnumberedAndBlankLinesAndRenumbersInTheirOrder)
 
 TEST_P(OrgWindow, AFailedSaveKeepsTheEditsAndSavesAfterwards)
 {
-    fill();
     UiEnv ui;
     connectWindows();
     ui.flag(113, "1");
@@ -209,7 +205,6 @@ TEST_P(OrgWindow, AFailedSaveKeepsTheEditsAndSavesAfterwards)
 
 TEST_P(OrgWindow, QueryAndBrowseMoveToTheChosenUnit)
 {
-    fill();
     UiEnv ui;
     connectWindows();
     DeptOrgWindow *w = open();
@@ -253,7 +248,6 @@ TEST_P(OrgWindow, QueryAndBrowseMoveToTheChosenUnit)
 
 TEST_P(OrgWindow, ReportListsSmallerLevelsFirstAndLeavesOutUnitsWithoutLines)
 {
-    fill();
     UiEnv ui;
     connectWindows();
     db->resetStatements();
@@ -278,7 +272,6 @@ TEST_P(OrgWindow, ReportListsSmallerLevelsFirstAndLeavesOutUnitsWithoutLines)
 
 TEST_P(OrgWindow, PrintTakesTheRightsOfTheOrganisationWindow)
 {
-    fill();
     UiEnv ui;
     connectWindows();
     ui.flag(40, "1");

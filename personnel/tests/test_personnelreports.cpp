@@ -7,13 +7,13 @@
 #include "personnel/personnelreportwindows.h"
 #include "personnel/tests/orgfixture.h"
 #include "runtime/runenv.h"
+#include "testsupport/printedpage.h"
 #include "testsupport/testenv.h"
 #include "ui/pchoice.h"
 #include "ui/windowservices.h"
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 
@@ -465,39 +465,9 @@ TEST_P(PersonnelReports, JobGradeByAge)
 }
 
 // The windows: each prints its built-in layout, and the work table is gone after the run.
-class PersonnelReportWindows : public PersonnelReports {
+class PersonnelReportWindows : public PersonnelReports, protected qevra::test::PrintedPage {
 protected:
-    void SetUp() override
-    {
-        PersonnelReports::SetUp();
-        rs.getmark = [](int, int len) { return QString(len, u'0'); };
-        rs.print = [this](const output::DisplayList &l, int, int) {
-            printed = l;
-            return l.pageCount();
-        };
-    }
-    QString pageText() const
-    {
-        QStringList texts;
-        if (printed.pageCount() > 0)
-            for (const output::DrawItem &it : printed.pages.at(0).items)
-                if (it.kind == output::DrawItem::Text)
-                    texts << it.text;
-        return texts.join(u'|');
-    }
-    void keepPdf(const QString &name)
-    {
-        const QString pdf = qevra::test::freshDir(QStringLiteral("personnelreports")) + u'/' + name + QStringLiteral(".pdf");
-        QString err;
-        EXPECT_EQ(output::writePdf(printed, pdf, 1, 1, {}, &err), 1) << err.toStdString();
-        const QByteArray keep = qgetenv("QEVRA_PERSONNEL_PDF_DIR");
-        if (!keep.isEmpty()) {
-            QFile::remove(QString::fromLocal8Bit(keep) + u'/' + name + QStringLiteral(".pdf"));
-            QFile::copy(pdf, QString::fromLocal8Bit(keep) + u'/' + name + QStringLiteral(".pdf"));
-        }
-    }
-    output::ReportServices rs;
-    output::DisplayList printed;
+    PersonnelReportWindows() : PrintedPage("QEVRA_PERSONNEL_PDF_DIR") {}
 };
 
 TEST_P(PersonnelReportWindows, EveryReportPrintsThroughItsBuiltInLayout)
@@ -593,13 +563,14 @@ TEST_P(PersonnelReportWindows, SkillsGroupsDisableEachOther)
     w->release();
 }
 
+class PersonnelReportShots : public qevra::ui::test::Shots<PersonnelReportWindows> {
+protected:
+    PersonnelReportShots() : Shots("QEVRA_PERSONNEL_SHOT") {}
+};
+
 // Pictures for a person to look at: QEVRA_PERSONNEL_SHOT names a folder.
-TEST_P(PersonnelReportWindows, Screenshots)
+TEST_P(PersonnelReportShots, Screenshots)
 {
-    const QString dir = qEnvironmentVariable("QEVRA_PERSONNEL_SHOT");
-    if (dir.isEmpty() || GetParam() != db::Backend::Sqlite)
-        GTEST_SKIP() << "set QEVRA_PERSONNEL_SHOT to a folder";
-    QDir().mkpath(dir);
     UiEnv ui;
     connectWindows();
     ui.env._xformrgb = 14215660;
@@ -617,5 +588,6 @@ TEST_P(PersonnelReportWindows, Screenshots)
 
 QEVRA_UI_BOTH_BACKENDS(PersonnelReports);
 QEVRA_UI_BOTH_BACKENDS(PersonnelReportWindows);
+QEVRA_UI_BOTH_BACKENDS(PersonnelReportShots);
 
 } // namespace

@@ -9,7 +9,6 @@
 #include "shell/tests/boardfixture.h"
 #include "shell/tests/fakehost.h"
 
-#include <QDir>
 #include <QTest>
 
 using namespace qevra;
@@ -17,14 +16,13 @@ using namespace qevra::shell;
 
 namespace {
 
-class ShellScreenshot : public shell::test::BoardTest {};
+class ShellScreenshot : public ui::test::Shots<shell::test::BoardTest> {
+protected:
+    ShellScreenshot() : Shots("QEVRA_SHELL_SHOT") {}
+};
 
 TEST_P(ShellScreenshot, Windows)
 {
-    const QString dir = qEnvironmentVariable("QEVRA_SHELL_SHOT");
-    if (dir.isEmpty() || GetParam() != db::Backend::Sqlite)
-        GTEST_SKIP() << "set QEVRA_SHELL_SHOT to a folder";
-    QDir().mkpath(dir);
     env._xverno = QStringLiteral("06.00.0237");
     env._xtitle = QStringLiteral("大 東 科技股份有限公司");
     env._xnowuser = QStringLiteral("ADMIN");

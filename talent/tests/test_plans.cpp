@@ -14,6 +14,7 @@
 #include "talent/trainingrules.h"
 #include "talent/trainingwindows.h"
 #include "talent/trkdwindow.h"
+#include "testsupport/refusewrite.h"
 #include "testsupport/stations.h"
 #include "testsupport/windowdriver.h"
 #include "ui/controls.h"
@@ -162,28 +163,16 @@ protected:
                 out[e] = h;
         return out;
     }
-    // A trigger that refuses every insert (or delete) on `table`.
+    // A trigger that refuses every insert (or delete) on `table`, and its removal.
     void refuseInserts(const char *table, const char *event = "INSERT")
     {
-        const QString t = QString::fromLatin1(table), e = QString::fromLatin1(event);
-        if (db->backend() == db::Backend::Postgres) {
-            ASSERT_TRUE(db->exec(u"CREATE FUNCTION refuse_%1() RETURNS trigger AS $$ BEGIN "
-                                 u"RAISE EXCEPTION 'refused'; END $$ LANGUAGE plpgsql"_s.arg(t.toLower())));
-            ASSERT_TRUE(db->exec(u"CREATE TRIGGER refuse BEFORE %3 ON \"%1\" FOR EACH ROW "
-                                 u"EXECUTE FUNCTION refuse_%2()"_s.arg(t, t.toLower(), e)));
-        } else {
-            ASSERT_TRUE(db->exec(u"CREATE TRIGGER refuse BEFORE %2 ON \"%1\" "
-                                 u"BEGIN SELECT RAISE(ABORT, 'refused'); END"_s.arg(t, e)));
-        }
+        const QString t = QString::fromLatin1(table);
+        ASSERT_TRUE(db::test::refuseWrites(*db, u"refuse_"_s + t.toLower(), t, {QString::fromLatin1(event)}));
     }
     void allowInserts(const char *table)
     {
         const QString t = QString::fromLatin1(table);
-        ASSERT_TRUE(db->exec(db->backend() == db::Backend::Postgres ? u"DROP TRIGGER refuse ON \"%1\""_s.arg(t)
-                                                                    : u"DROP TRIGGER refuse"_s));
-        if (db->backend() == db::Backend::Postgres) {
-            ASSERT_TRUE(db->exec(u"DROP FUNCTION refuse_%1()"_s.arg(t.toLower())));
-        }
+        ASSERT_TRUE(db::test::allowWrites(*db, u"refuse_"_s + t.toLower(), t));
     }
 };
 

@@ -11,6 +11,7 @@
 #include "talent/surveywindow.h"
 #include "talent/tests/talentfixture.h"
 #include "talent/trainingwindows.h"
+#include "testsupport/refusewrite.h"
 #include "testsupport/windowdriver.h"
 #include "ui/controls.h"
 #include "ui/entryboxes.h"
@@ -376,12 +377,7 @@ TEST_P(Surveys, TheNoteButtonEditsItsLineWhileEditing)
 TEST_P(Surveys, AFailedSaveKeepsTheEditsAndTheRetryKeepsTheNumber)
 {
     UiEnv ui;
-    if (db->backend() == db::Backend::Postgres) {
-        ASSERT_TRUE(db->exec(u"CREATE FUNCTION trckitem_refuse() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'refused'; END $$ LANGUAGE plpgsql"_s));
-        ASSERT_TRUE(db->exec(u"CREATE TRIGGER trckitem_refuse BEFORE INSERT ON \"TRCKITEM\" FOR EACH ROW EXECUTE FUNCTION trckitem_refuse()"_s));
-    } else {
-        ASSERT_TRUE(db->exec(u"CREATE TRIGGER trckitem_refuse BEFORE INSERT ON \"TRCKITEM\" BEGIN SELECT RAISE(ABORT, 'refused'); END"_s));
-    }
+    ASSERT_TRUE(db::test::refuseWrites(*db, u"trckitem_refuse"_s, u"TRCKITEM"_s, {u"INSERT"_s}));
     SurveyWindow *w = open(ui);
     w->cmdmenu1->newbtn->click();
     type(w->salesno, u"E001"_s);
@@ -394,7 +390,7 @@ TEST_P(Surveys, AFailedSaveKeepsTheEditsAndTheRetryKeepsTheNumber)
     EXPECT_EQ(w->records()->item(0)->rowCount(), 1);
     EXPECT_EQ(count("TRCK"), 0);
 
-    ASSERT_TRUE(db->exec(u"DROP TRIGGER trckitem_refuse"_s + (db->backend() == db::Backend::Postgres ? u" ON \"TRCKITEM\""_s : QString())));
+    ASSERT_TRUE(db::test::allowWrites(*db, u"trckitem_refuse"_s, u"TRCKITEM"_s));
     w->cmdmenu1->savebtn->click();
     ASSERT_EQ(w->pcondflag(), 2) << lines(ui).toStdString();
     EXPECT_EQ(storedLines("000001", "salesno, trciname"), (QStringList{u"E001/表達清楚"_s}));

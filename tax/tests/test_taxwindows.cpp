@@ -15,6 +15,7 @@
 #include "runtime/cp950.h"
 #include "runtime/installation.h"
 #include "runtime/runenv.h"
+#include "testsupport/refusewrite.h"
 #include "testsupport/testenv.h"
 #include "testsupport/uifixture.h"
 #include "ui/xbrowse.h"
@@ -180,17 +181,8 @@ TEST_P(TaxWindows, FailedSaveKeepsTheRowsAndTheTable)
     band("0001", 1, 100, 5);
     // Another station makes every write to TAX fail.
     db::Database *other = station();
-    if (GetParam() == db::Backend::Postgres) {
-        ASSERT_TRUE(other->exec(QStringLiteral("CREATE FUNCTION taxrefuse() RETURNS trigger LANGUAGE plpgsql AS "
-                                               "$$ BEGIN RAISE EXCEPTION 'refused'; END $$")))
-            << other->lastError().toStdString();
-        ASSERT_TRUE(other->exec(QStringLiteral("CREATE TRIGGER taxrefuse BEFORE INSERT OR UPDATE OR DELETE ON \"TAX\" "
-                                               "FOR EACH ROW EXECUTE FUNCTION taxrefuse()")));
-    } else {
-        ASSERT_TRUE(other->exec(QStringLiteral("CREATE TRIGGER taxrefuse BEFORE INSERT ON \"TAX\" "
-                                               "BEGIN SELECT RAISE(ABORT, 'refused'); END")))
-            << other->lastError().toStdString();
-    }
+    const QStringList writes = {QStringLiteral("INSERT"), QStringLiteral("UPDATE"), QStringLiteral("DELETE")};
+    ASSERT_TRUE(db::test::refuseWrites(*other, QStringLiteral("taxrefuse"), QStringLiteral("TAX"), writes));
     TaxWindow *w = openTax();
     db::Cursor *v = w->rows();
     w->cmdmenu1->editbtn->click();
@@ -208,7 +200,7 @@ TEST_P(TaxWindows, FailedSaveKeepsTheRowsAndTheTable)
     EXPECT_EQ(shown(v), (QStringList{"0001:1:100", "0002:101:200", "0003:50:60", "0004:0:0"}));   // as typed
     EXPECT_EQ(w->xbrowse1->model()->rowCount(), 4);
     // Once the table takes writes again, the same rows save.
-    other->exec(QStringLiteral("DROP TRIGGER taxrefuse") + (GetParam() == db::Backend::Postgres ? QStringLiteral(" ON \"TAX\"") : QString()));
+    ASSERT_TRUE(db::test::allowWrites(*other, QStringLiteral("taxrefuse"), QStringLiteral("TAX"), int(writes.size())));
     w->cmdmenu1->savebtn->click();
     EXPECT_EQ(ui.messages().last(), QStringLiteral("存檔完畢!"));
     EXPECT_EQ(stored(), (QStringList{"0001:1:100", "0002:50:60", "0003:101:200"}));
