@@ -638,8 +638,6 @@ const Column *RowWriter::pastColumns()
 
 void RowWriter::refuse(const Column &c, const QVariant &v) { m_error = refusedValue(m_table, c.name, v); }
 
-void RowWriter::text(const QString &t) { text(QStringView(t)); }
-
 namespace {
 // As normalizeValue: cut at a character boundary to the width, trailing blanks removed.
 QStringView written(QStringView t, const Column &c, QString *cut)
@@ -656,7 +654,7 @@ QStringView written(QStringView t, const Column &c, QString *cut)
 }
 } // namespace
 
-void RowWriter::text(QStringView t)
+void RowWriter::checkedText(QStringView t)
 {
     const Column *c = nextColumn();
     if (!c)

@@ -47,8 +47,21 @@ public:
     RowWriter &operator=(const RowWriter &) = delete;
 
     // The next column's value.
-    void text(const QString &t);
-    void text(QStringView t);
+    void text(const QString &t) { text(QStringView(t)); }
+    void text(QStringView t)
+    {
+        // Plain ASCII that fits its column (a byte a character: nothing to
+        // cut) goes into SQLite's chunk as it is, trailing blanks dropped.
+        if (m_chunk && m_at < m_columns.size() && ok()) [[likely]] {
+            const Column &c = m_columns.constData()[m_at];
+            const bool memo = c.type == FieldType::Memo;
+            if ((memo || (c.type == FieldType::Character && t.size() <= c.width)) && m_chunk->ascii(t, !memo)) {
+                ++m_at;
+                return;
+            }
+        }
+        checkedText(t);
+    }
     // A text for column `column` (0-based) ready to be written for many rows.
     struct Text {
         int column = -1;
@@ -153,6 +166,27 @@ public:
             cell() = {Cell::Text, qint64(utf8.size()), n};
             std::memcpy(utf8.grow(size_t(n)), p, size_t(n));
         }
+        // t's bytes when it is all ASCII (false, nothing written, when not),
+        // without its trailing blanks if `trim`.
+        bool ascii(QStringView t, bool trim)
+        {
+            const char16_t *p = t.utf16();
+            qsizetype n = t.size();
+            if (trim)
+                while (n > 0 && p[n - 1] == u' ')
+                    --n;
+            const size_t at = utf8.size();
+            char *o = utf8.grow(size_t(n));
+            for (qsizetype i = 0; i < n; ++i) {
+                if (p[i] >= 0x80) [[unlikely]] {
+                    utf8.truncate(at);
+                    return false;
+                }
+                o[i] = char(p[i]);
+            }
+            cell() = {Cell::Text, qint64(at), n};
+            return true;
+        }
     };
 
 private:
@@ -176,6 +210,7 @@ private:
         return true;
     }
     void checkedText(const Text &t);
+    void checkedText(QStringView t);
     void checkedNumber(const Decimal &d);
     void checkedNumber(__int128 units, int scale);
     void checkedInteger(int v);

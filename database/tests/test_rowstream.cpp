@@ -43,6 +43,14 @@ std::vector<QVariantList> awkwardRows()
         {QStringLiteral("S6"), QStringLiteral("一二三四五六七"), num(dec("999999999")), num(dec("-9999.99995")),
          QDate(9999, 12, 31), true, 2147483647, QStringLiteral(" lead and trail "), QByteArray(1000, 'z'),
          num(dec("-99.94"))},
+        // Plain ASCII: over the width (cut), at it with trailing blanks, past it only by blanks; a memo's blanks kept.
+        {QStringLiteral("S7"), QStringLiteral("abcdefghijklmnop"), num(Decimal(4)), num(Decimal(5)), QDate(2026, 3, 1), true,
+         4, QStringLiteral("tail  "), QByteArray("a"), num(Decimal(6))},
+        {QStringLiteral("S8  "), QStringLiteral("abcdefghij  "), num(Decimal(7)), num(Decimal(8)), QDate(2026, 3, 2), false,
+         5, QStringLiteral("  "), QByteArray("b"), num(Decimal(9))},
+        {QStringLiteral("S9"), QStringLiteral("abcdefghijk   "), num(Decimal(1)), num(Decimal(1)), QDate(2026, 3, 3), true,
+         6, QString(QChar(1)) + QChar(0x7f) + u' ', QByteArray("c"),
+         num(Decimal(1))},
     };
 }
 
