@@ -422,7 +422,7 @@ static std::string_view storedText(const db::RowReader &r, int column)
 
 static int codeOrder(std::string_view a, std::string_view b)
 {
-    return db::big5Collate(nullptr, int(a.size()), a.data(), int(b.size()), b.data());
+    return db::compareBig5Utf8(a.data(), int(a.size()), b.data(), int(b.size()));
 }
 
 // The lines of the date ranges `ranges` (a line of any of them) in the
@@ -540,17 +540,24 @@ private:
 // A group of lines (an employee's, with `byShift` an employee's of one
 // shift): the code and shift as stored, the first line (the least row id,
 // of the first range when the group has lines there) with the employee's
-// fields and its slip's department as a key in the codes' order, the sums
+// fields and its slip's department, the sums
 // of each range's lines and whether it has any.
 struct LiteGroup {
-    std::string code, shift;
-    QByteArray department;
+    std::string code, shift, deptno;   // deptno: its first line's slip's, as stored
     qint64 first = 0;
     int rank = 0;
     QList<QVariant> row;
     std::vector<__int128> sums;
     std::vector<char> in;
 };
+
+// The group's department as a key in the codes' order.
+static QByteArray departmentKey(const LiteGroup &g)
+{
+    std::string key;
+    db::appendBig5(key, g.deptno.data(), int(g.deptno.size()));
+    return QByteArray(key.data(), qsizetype(key.size()));
+}
 
 // The groups of `q`'s lines in the codes' order, an employee's groups by
 // their first lines; `sums` the columns summed (-1: 0). False when the
@@ -608,10 +615,7 @@ static bool liteGroups(db::Database &db, const LiteLines &q, int ranges, const Q
             g.row.clear();
             for (int i = 0; i < recno; ++i)
                 g.row << r.value(i);
-            const std::string_view dept = storedText(r, deptAt);
-            std::string key;
-            db::appendBig5(key, dept.data(), int(dept.size()));
-            g.department = QByteArray(key.data(), qsizetype(key.size()));
+            g.deptno = storedText(r, deptAt);
         }
         for (size_t k = 0; k < size_t(ranges); ++k) {
             if (!in[k])
@@ -666,26 +670,28 @@ bool eachEmployeeGroup(db::Database &db, const QDate &from, const QDate &to, con
             return out;
         };
         EmployeeFields employees(db, s, grouping.salesFields);
-        if (!grouping.byDepartment)
-            return liteGroups(db, liteLines(db, *items, s, {{from, to}}), 1, sumAt, grouping.byShift, employees,
-                              [&](LiteGroup &&g) { return step(std::move(g.row), decimals(g)); });
         // By the first line's department, then in the employees' order: the
         // groups with their sums sorted in bounded memory.
         const int n = int(columns->size());
-        QList<db::Column> shape = *columns;
-        for (int i = 0; i < grouping.sums.size(); ++i)
-            shape << integerColumn(QStringLiteral("s%1").arg(i));
-        SpooledSort sorted(shape);
+        std::optional<SpooledSort> sorted;
+        if (grouping.byDepartment) {
+            QList<db::Column> shape = *columns;
+            for (int i = 0; i < grouping.sums.size(); ++i)
+                shape << integerColumn(QStringLiteral("s%1").arg(i));
+            sorted.emplace(shape);
+        }
         const bool read = liteGroups(db, liteLines(db, *items, s, {{from, to}}), 1, sumAt, grouping.byShift, employees,
                                      [&](LiteGroup &&g) {
+                                         if (!sorted)
+                                             return step(std::move(g.row), decimals(g));
                                          for (const Decimal &d : decimals(g))
                                              g.row << QVariant::fromValue(d);
-                                         sorted.append(std::move(g.department), std::move(g.row));
+                                         sorted->append(departmentKey(g), std::move(g.row));
                                          return true;
                                      });
-        if (!read)
-            return false;
-        if (sorted.finish([&](QList<QVariant> &&row) {
+        if (!read || !sorted)
+            return read;
+        if (sorted->finish([&](QList<QVariant> &&row) {
                 std::vector<Decimal> total;
                 for (int i = n; i < row.size(); ++i)
                     total.push_back(row[i].value<Decimal>());
@@ -694,7 +700,7 @@ bool eachEmployeeGroup(db::Database &db, const QDate &from, const QDate &to, con
             }))
             return true;
         if (failure)
-            *failure = sorted.error();
+            *failure = sorted->error();
         return false;
     }
     const GroupedLines g = linesGrouped(db, *items, from, to, s, grouping.sums, grouping.byShift, QStringLiteral("s"));
@@ -890,7 +896,7 @@ std::shared_ptr<SpooledRows> detailRows(db::Database &db, const PeriodSelection 
             if (!kept(v))
                 return true;
             if (sorted)
-                sorted->append(std::move(g.department), std::move(v));
+                sorted->append(departmentKey(g), std::move(v));
             else
                 rows->append(v);
             return true;

@@ -155,8 +155,10 @@ SpooledSort::~SpooledSort() = default;
 
 void SpooledSort::append(QByteArray key, QList<QVariant> values)
 {
+    if (!m_error.isEmpty())   // a run could not be spooled: nothing more held
+        return;
     m_held.push_back({std::move(key), std::move(values)});
-    if (m_held.size() >= kRunRows && m_error.isEmpty())
+    if (m_held.size() >= kRunRows)
         spill();
 }
 

@@ -95,16 +95,8 @@ public:
         out->clear();
         return appendUtf8(*out, t);
     }
-    void encoded(const QByteArray &e) override
-    {
-        cell() = {Cell::Text, qint64(m_utf8.size()), e.size()};
-        std::memcpy(m_utf8.grow(size_t(e.size())), e.constData(), size_t(e.size()));
-    }
-    void ascii(const char *p, int n) override
-    {
-        cell() = {Cell::Text, qint64(m_utf8.size()), n};
-        std::memcpy(m_utf8.grow(size_t(n)), p, size_t(n));
-    }
+    void encoded(const QByteArray &e) override { m_chunk.text(e.constData(), e.size()); }
+    void ascii(const char *p, int n) override { m_chunk.text(p, n); }
     void integer(qint64 v) override { cell() = {Cell::Integer, v, 0}; }
     void number(__int128 units, int scale) override
     {

@@ -1,7 +1,6 @@
 #include "payroll/packedpay.h"
 
 #include "database/itemkind.h"
-#include "database/rowwriter.h"
 
 #include <algorithm>
 #include <string>
@@ -118,13 +117,6 @@ public:
         return s;
     }
     const QString &name() { return m_names.at(qsizetype(varint())); }
-    // The next name's place in the table, its text into *text.
-    int name(QStringView *text)
-    {
-        const qsizetype at = qsizetype(varint());
-        *text = m_names.at(at);
-        return int(at);
-    }
     // The next text as a view: of its bytes when stored wide, else widened into `arena` (reserved ahead).
     QStringView textView(std::u16string &arena)
     {

@@ -27,7 +27,6 @@
 
 namespace qevra::db {
 class Database;
-class RowWriter;
 }
 
 namespace qevra::payroll {

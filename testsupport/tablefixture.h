@@ -12,9 +12,24 @@
 #include "testsupport/store.h"
 #include "testsupport/testenv.h"
 #include <QUuid>
+#include <initializer_list>
 #include <gtest/gtest.h>
 
 namespace qevra::db::test {
+
+// Columns `names`, each of `type`, `width` wide with `decimals` places.
+inline void addColumns(QList<Column> &cols, std::initializer_list<const char *> names, FieldType type, int width,
+                       int decimals = 0)
+{
+    for (const char *f : names) {
+        Column c;
+        c.name = QString::fromLatin1(f);
+        c.type = type;
+        c.width = width;
+        c.decimals = decimals;
+        cols << c;
+    }
+}
 
 // EMP: one field of every type, with tags of the key forms.
 inline TableDef empTable()

@@ -4,6 +4,7 @@
 #include "attendance/piecework.h"
 #include "database/viewdef.h"
 #include "runtime/flags.h"
+#include "testsupport/tablefixture.h"
 #include "testsupport/uifixture.h"
 
 using namespace qevra;
@@ -18,18 +19,8 @@ QVariant num(const char *v) { return QVariant::fromValue(dec(v)); }
 db::Cursor lineCursor()
 {
     QList<db::Column> columns;
-    auto add = [&](const char *name, db::FieldType t, int w, int d) {
-        db::Column c;
-        c.name = QString::fromLatin1(name);
-        c.type = t;
-        c.width = w;
-        c.decimals = d;
-        columns << c;
-    };
-    add("salesno", db::FieldType::Character, 10, 0);
-    add("tradeqty", db::FieldType::Numeric, 14, 4);
-    add("saleprice", db::FieldType::Numeric, 14, 4);
-    add("tax", db::FieldType::Numeric, 14, 4);
+    db::test::addColumns(columns, {"salesno"}, db::FieldType::Character, 10);
+    db::test::addColumns(columns, {"tradeqty", "saleprice", "tax"}, db::FieldType::Numeric, 14, 4);
     return db::Cursor(columns);
 }
 

@@ -532,7 +532,7 @@ TEST_P(PayRunSaving, PackedRecordsWithoutThePremiumStoreWhatPlainOnesStore)
 // leaves nothing stored and the records as they were, either way.
 TEST_P(PayRunSaving, PackedLinesAreCutRoundedAndRefusedAsPlainOnes)
 {
-    constexpr int kRecords = 40;   // past a chunk of each table
+    constexpr int kRecords = 80;   // past a chunk of each table on SQLite
     auto computed = [](const char *refused) {
         std::vector<PayRecord> out;
         for (int i = 0; i < kRecords; ++i) {
