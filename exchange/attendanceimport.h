@@ -34,6 +34,12 @@ namespace qevra::exchange {
 
 enum class AttendanceFileKind { Txt, Csv, Xls };
 
+// A file is read a line at a time. One of more records (blank ones not
+// counted) than the grid takes is refused, read no further; of the records
+// refused, the first are listed and the rest counted.
+constexpr int kAttendanceMaxRecords = 20000;
+constexpr int kAttendanceShownProblems = 100;
+
 // The 37 field names in file order.
 const QStringList &attendanceLayoutFields();
 

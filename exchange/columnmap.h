@@ -59,6 +59,12 @@ struct MapImport {
     ColumnMap map;
 };
 
+// A file is read a record at a time, each applied as it comes; one of more
+// employees than this is refused whole, and of the records refused the
+// first are listed, the rest counted.
+constexpr int kMapMaxEmployees = 50000;
+constexpr int kMapShownProblems = 100;
+
 struct MapImportResult {
     bool ok = false;
     QString message;            // the box to show

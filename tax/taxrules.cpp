@@ -99,21 +99,27 @@ TaxImportFile readTaxImport(const QString &path, TaxImportKind kind)
         band[size_t(column)] = v;
         return true;
     };
+    // The line numbers have four digits: a file of more bands is refused.
+    const QString tooMany = QStringLiteral("W匯入檔案超過 %1 列").arg(kMaxBands);
     if (kind == TaxImportKind::Csv) {
-        files::CsvTable table;
-        files::ProblemList problems;
+        // A line at a time; one more value than a band tells a line too long.
+        files::CsvReadOptions options;
+        options.keepValues = kBandFields + 1;
+        files::CsvReader in(options);
         files::Reason error;
-        if (!files::readCsvFile(path, files::CsvReadOptions{}, &table, &problems, &error))
+        if (!in.open(path, &error))
             return refuse(QStringLiteral("W匯入檔案無法讀取:") + path + u'\n' + error.chinese);
-        if (!problems.isEmpty())
-            return refuse(QStringLiteral("W匯入檔案有誤:") + path + u'\n' + problems.text(false));
-        for (int r = 0; r < table.rowCount(); ++r) {
-            const int line = table.lines.value(r, r + 2);
-            if (table.rows[r].size() != kBandFields)
-                return refuse(QStringLiteral("W匯入檔案第 %1 行應有 14 欄,現有 %2 欄").arg(line).arg(table.rows[r].size()));
+        while (in.next()) {
+            const int line = in.line();
+            if (!in.over().isEmpty())
+                return refuse(QStringLiteral("W匯入檔案有誤:") + path + u'\n' + files::overProblem(line, in.over()).text(false));
+            if (in.valueCount() != kBandFields)
+                return refuse(QStringLiteral("W匯入檔案第 %1 行應有 14 欄,現有 %2 欄").arg(line).arg(in.valueCount()));
+            if (out.rows.size() >= kMaxBands)
+                return refuse(tooMany);
             std::array<Decimal, kBandFields> band{};
             for (int c = 0; c < kBandFields; ++c) {
-                const QString text = table.value(r, c).trimmed();
+                const QString text = in.values().at(c).trimmed();
                 bool ok = true;
                 const Decimal v = text.isEmpty() ? Decimal() : files::valueNumber(text, &ok);
                 if (!ok)
@@ -123,6 +129,11 @@ TaxImportFile readTaxImport(const QString &path, TaxImportKind kind)
             }
             out.rows << band;
         }
+        if (in.unclosed())
+            return refuse(QStringLiteral("W匯入檔案有誤:") + path + u'\n'
+                          + files::Problem{in.lastLine(), {}, {}, {}, {QStringLiteral("引號未結束"), QStringLiteral("a quoted value is not closed")}}.text(false));
+        if (in.failed())
+            return refuse(QStringLiteral("W匯入檔案無法讀取:") + path);
         return out;
     }
     files::XlsSheet sheet;
@@ -131,6 +142,8 @@ TaxImportFile readTaxImport(const QString &path, TaxImportKind kind)
         return refuse(QStringLiteral("W匯入檔案無法讀取:") + path + u'\n' + error.chinese);
     for (int r = 0; r < sheet.rowCount(); ++r) {
         const int line = sheet.rows[r].number + 1;
+        if (r >= kMaxBands)
+            return refuse(tooMany);
         if (sheet.columnCount < kBandFields)
             return refuse(QStringLiteral("W匯入檔案第 %1 列應有 14 欄,現有 %2 欄").arg(line).arg(sheet.columnCount));
         std::array<Decimal, kBandFields> band{};

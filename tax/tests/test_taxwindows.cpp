@@ -359,6 +359,43 @@ TEST_P(TaxWindows, AHostileWorkbookIsRefusedAndTheWindowGoesOn)
     w->release();
 }
 
+// Files past the import's bounds are refused and the rows stay as they
+// were: a CSV of more bands than four-digit line numbers count, a workbook
+// of few cells whose texts pass the reader's bound.
+TEST_P(TaxWindows, AnImportPastItsBoundsIsRefused)
+{
+    UiEnv ui;
+    band("0001", 1, 100, 5);
+    QList<QStringList> lines;
+    for (int i = 0; i <= kMaxBands; ++i)
+        lines << bandLine(i * 10 + 1, i * 10 + 10, 1);
+    const QString many = writeCsv(QStringLiteral("many.csv"), lines);
+    // 14 texts of 255 bytes a row, 16 MB in 4,700 rows.
+    QList<QVariantList> rows;
+    for (qsizetype bytes = 0; bytes <= files::kXlsMaxTextBytes; bytes += kBandFields * 255)
+        rows << QVariantList(kBandFields, QString(255, u'x'));
+    const QString texts = dir + QStringLiteral("/texts.xls");
+    files::ProblemList problems;
+    files::Reason error;
+    ASSERT_TRUE(files::writeExcel2File(texts, {}, rows, &problems, &error)) << error.english.toStdString();
+    TaxWindow *w = openTax();
+    db::Cursor *v = w->rows();
+    w->cmdmenu1->editbtn->click();
+    const struct {
+        QString path;
+        int kind;
+        QString named;
+    } cases[] = {{many, 1, QStringLiteral("匯入檔案超過 9999 列")}, {texts, 2, QStringLiteral("工作表的文字超過 16 MB")}};
+    for (const auto &c : cases) {
+        ui.boxes.clear();
+        import(w, c.path, c.kind);
+        ASSERT_FALSE(ui.messages().isEmpty()) << c.path.toStdString();
+        EXPECT_TRUE(ui.messages().first().contains(c.named)) << ui.messages().first().toStdString();
+        EXPECT_EQ(shown(v), QStringList{"0001:1:100"}) << c.path.toStdString();
+    }
+    w->release();
+}
+
 TEST_P(TaxWindows, XlsHeadingRowIsAnEmptyBandTheSaveRemovesAndCorrectionsAreTaken)
 {
     UiEnv ui;
