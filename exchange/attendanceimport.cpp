@@ -90,7 +90,7 @@ const QStringList &attendanceLayoutFields()
 AttendanceLoad loadAttendanceFile(const QString &path, AttendanceFileKind kind, const db::TableDef &wkditem)
 {
     AttendanceLoad out;
-    out.problems.setLimit(kAttendanceShownProblems);
+    out.problems.setLimit(kImportShownProblems);
     const QString upper = path.toUpper();
     const QString ext = kind == AttendanceFileKind::Txt ? QStringLiteral(".TXT")
                         : kind == AttendanceFileKind::Csv ? QStringLiteral(".CSV")

@@ -173,7 +173,7 @@ MapImportResult importByMap(db::Database &db, const MapImport &x)
     // The records applied in file order as they are read: one pending row
     // an employee.
     files::ProblemList problems;
-    problems.setLimit(kMapShownProblems);
+    problems.setLimit(kImportShownProblems);
     struct Pending {
         qint64 recno = 0;   // 0: new
         QVariantMap values;
@@ -214,7 +214,7 @@ MapImportResult importByMap(db::Database &db, const MapImport &x)
                 pending[size_t(*p)].values.insert(it.key(), it.value());
             return true;
         }
-        if (pending.size() >= size_t(kMapMaxEmployees)) {
+        if (pending.size() >= size_t(kImportMaxEmployees)) {
             tooMany = true;
             return false;
         }
@@ -281,7 +281,7 @@ MapImportResult importByMap(db::Database &db, const MapImport &x)
     }
     if (tooMany) {
         result.refused = result.skipped = 0;
-        result.message = QStringLiteral("W檔案超過 %1 位員工,請分批匯入").arg(kMapMaxEmployees);
+        result.message = tooManyEmployees();
         return result;
     }
     if (!readOk) {

@@ -227,19 +227,28 @@ ReloadOutcome reloadTable(db::DataSession &session, const QString &table, const 
     if (path.trimmed().isEmpty())
         return tell(ReloadOutcome::Status::Refused, QStringLiteral("s請輸入匯入資料檔名"));
 
-    // The file first: readable, with rows, with the table's key fields.
-    db::TableFileContents contents;
-    db::TableFileError error;
-    if (!db::readTableFile(db::tableFilePath(path.trimmed()), &contents, &error))
-        return tell(ReloadOutcome::Status::Refused, QStringLiteral("W匯入檔案無法讀取:") + path.trimmed() + u'\n' + error.chinese);
+    // The file first: readable, with rows, with the table's key fields;
+    // its rows counted as they are read, none held.
+    db::TableFileReader file;
+    const auto unreadable = [&] {
+        return tell(ReloadOutcome::Status::Refused,
+                    QStringLiteral("W匯入檔案無法讀取:") + path.trimmed() + u'\n' + file.error().chinese);
+    };
+    if (!file.open(db::tableFilePath(path.trimmed())))
+        return unreadable();
     QStringList missing;
     for (const QString &key : target->keyFields)
-        if (db::findTableFileField(contents.fields, key) < 0)
+        if (file.fieldIndex(key) < 0)
             missing << key;
     if (!missing.isEmpty())
         return tell(ReloadOutcome::Status::Refused,
                     QStringLiteral("W匯入檔案缺少欄位(%1),與%2不符,不予更新").arg(missing.join(u','), target->caption));
-    const qint64 live = std::count_if(contents.rows.begin(), contents.rows.end(), [](const db::TableFileRow &r) { return !r.deleted; });
+    qint64 live = 0;
+    for (db::TableFileRow r; file.next(&r);)
+        live += r.deleted ? 0 : 1;
+    if (!file.error().isEmpty())
+        return unreadable();
+    file.close();
     if (live == 0)
         return tell(ReloadOutcome::Status::Refused, QStringLiteral("W匯入檔案沒有資料,%1未更新").arg(target->caption));
     if (confirm && !confirm(live)) {

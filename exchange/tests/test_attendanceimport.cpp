@@ -119,8 +119,8 @@ TEST_P(AttendanceImport, TheFirstProblemsAreKeptAndTheRestCounted)
     const AttendanceLoad l = loadAttendanceFile(write("bad.csv", csv), AttendanceFileKind::Csv, item());
     ASSERT_TRUE(l.ok) << l.message.toStdString();
     EXPECT_EQ(l.rows.size(), 1u);
-    EXPECT_EQ(l.problems.size(), kAttendanceShownProblems);
-    EXPECT_EQ(l.problems.dropped(), 250 - kAttendanceShownProblems);
+    EXPECT_EQ(l.problems.size(), kImportShownProblems);
+    EXPECT_EQ(l.problems.dropped(), 250 - kImportShownProblems);
     EXPECT_EQ(l.problems.at(0).row, 1);
     EXPECT_TRUE(l.problems.text(false).endsWith(u"...另有 220 項"_s)) << l.problems.text(false).toStdString();
 

@@ -129,7 +129,7 @@ TEST_P(MapImportWindows, AFileIsTakenWithinItsBounds)
     EXPECT_EQ(db->selectTable(u"SALES")->rowCount(), 1);
 
     QByteArray many = "no,name\n";
-    for (int i = 0; i <= kMapMaxEmployees; ++i)
+    for (int i = 0; i <= kImportMaxEmployees; ++i)
         many += 'N' + QByteArray::number(i) + ",x\n";
     EXPECT_EQ(import(many), u"檔案超過 50000 位員工,請分批匯入"_qs);
     EXPECT_EQ(db->selectTable(u"SALES")->rowCount(), 1);
