@@ -9,6 +9,7 @@
 #include "database/rowwriter.h"
 #include "output/files/csv.h"
 #include "output/files/fixedwidth.h"
+#include "output/files/lines.h"
 #include "output/files/values.h"
 #include "output/files/xls.h"
 #include "payroll/readfields.h"
@@ -101,10 +102,11 @@ AttendanceLoad loadAttendanceFile(const QString &path, AttendanceFileKind kind, 
     }
     const QString file = QDir::fromNativeSeparators(path.trimmed());
     const QStringList &names = attendanceLayoutFields();
+    // The file refused: no row, no problem, the reason.
     auto refuse = [&](const files::Reason &why) {
-        AttendanceLoad refused;
-        refused.message = QStringLiteral("W") + why.chinese;
-        out = std::move(refused);
+        out = AttendanceLoad();
+        out.message = QStringLiteral("W") + why.chinese;
+        return out;
     };
     // Each record (its 37 raw values by column) a row, or refused with its
     // problems, as it is read; false once the file is refused.
@@ -171,7 +173,7 @@ AttendanceLoad loadAttendanceFile(const QString &path, AttendanceFileKind kind, 
     if (kind == AttendanceFileKind::Txt) {
         files::FixedWidthReader in(txtLayout());
         if (!in.open(file, &error))
-            return refuse(error), out;
+            return refuse(error);
         files::FixedRow row;
         auto problems = [&] { return out.problems.size() + out.problems.dropped(); };
         for (int before = problems(); in.next(&row, &out.problems); before = problems()) {
@@ -180,7 +182,7 @@ AttendanceLoad loadAttendanceFile(const QString &path, AttendanceFileKind kind, 
                 return out;
         }
         if (in.failed())
-            refuse({QStringLiteral("檔案無法讀取:%1").arg(file), QStringLiteral("The file cannot be read: %1").arg(file)});
+            refuse(files::unreadable(file));
     } else if (kind == AttendanceFileKind::Csv) {
         files::CsvReadOptions options;
         options.keepValues = int(names.size());
@@ -189,7 +191,7 @@ AttendanceLoad loadAttendanceFile(const QString &path, AttendanceFileKind kind, 
         options.maxLineBytes = kAttendanceMaxLineBytes;
         files::CsvReader in(options);
         if (!in.open(file, &error))
-            return refuse(error), out;
+            return refuse(error);
         while (in.next()) {
             if (!in.over().isEmpty()) {
                 ++record;
@@ -202,14 +204,13 @@ AttendanceLoad loadAttendanceFile(const QString &path, AttendanceFileKind kind, 
                 return out;
         }
         if (in.unclosed())
-            out.problems.add(in.lastLine(), QString(), QString(),
-                             {QStringLiteral("引號未結束"), QStringLiteral("a quoted value is not closed")});
+            out.problems.add(files::unclosedProblem(in.lastLine()));
         if (in.failed())
-            refuse({QStringLiteral("檔案無法讀取:%1").arg(file), QStringLiteral("The file cannot be read: %1").arg(file)});
+            refuse(files::unreadable(file));
     } else {
         files::XlsSheet sheet;
         if (!files::readXlsFile(file, &sheet, &error))
-            return refuse(error), out;
+            return refuse(error);
         for (int i = 0; i < sheet.rowCount(); ++i) {
             // A first row of the field names (the sample's) is not a record.
             if (sheet.rows[i].number == 0 && sheet.cell(i, 0).text.trimmed().compare(names[0], Qt::CaseInsensitive) == 0)

@@ -4,6 +4,7 @@
 #include "database/multirow.h"
 #include "output/files/csv.h"
 #include "output/files/fixedwidth.h"
+#include "output/files/lines.h"
 #include "output/files/problems.h"
 #include "output/files/values.h"
 #include "output/files/xls.h"
@@ -261,8 +262,7 @@ MapImportResult importByMap(db::Database &db, const MapImport &x)
                 break;
         }
         if (in.unclosed())
-            problems.add(in.lastLine(), QString(), QString(),
-                         {QStringLiteral("引號未結束"), QStringLiteral("a quoted value is not closed")});
+            problems.add(files::unclosedProblem(in.lastLine()));
         readOk = !in.failed();
     } else {
         files::XlsSheet sheet;
@@ -286,7 +286,7 @@ MapImportResult importByMap(db::Database &db, const MapImport &x)
     }
     if (!readOk) {
         result.refused = result.skipped = 0;
-        result.message = QStringLiteral("W檔案無法讀取:%1").arg(path);
+        result.message = QStringLiteral("W") + files::unreadable(path).chinese;
         return result;
     }
 

@@ -112,14 +112,14 @@ struct Reader {
         else if (agg == u"sum") e->aggregate = Aggregate::Sum;
         else if (agg == u"count") e->aggregate = Aggregate::Count;
         else return fail(QStringLiteral("%1: unknown aggregate \"%2\"").arg(where, shown(agg)));
-        const QString reset = o.value(u"reset").toString(QStringLiteral("report"));
+        const QString reset = text(o, u"reset", where, QStringLiteral("report"));
+        if (!error.isEmpty())
+            return false;
         if (reset == u"report") e->scope = AggregateScope::Report;
         else if (reset == u"page") e->scope = AggregateScope::Page;
         else if (reset.startsWith(u"group:")) {
             e->scope = AggregateScope::Group;
             e->group = reset.mid(6);
-        } else if (reset.size() > kLayoutMaxText) {
-            return fail(QStringLiteral("%1.reset: longer than %2 characters").arg(where).arg(kLayoutMaxText));
         } else return fail(QStringLiteral("%1: unknown reset \"%2\"").arg(where, shown(reset)));
         e->lineWidth = o.value(u"line_width").toDouble(0.2);
         e->fill = o.value(u"fill").toBool();

@@ -131,7 +131,7 @@ TaxImportFile readTaxImport(const QString &path, TaxImportKind kind)
         }
         if (in.unclosed())
             return refuse(QStringLiteral("W匯入檔案有誤:") + path + u'\n'
-                          + files::Problem{in.lastLine(), {}, {}, {}, {QStringLiteral("引號未結束"), QStringLiteral("a quoted value is not closed")}}.text(false));
+                          + files::unclosedProblem(in.lastLine()).text(false));
         if (in.failed())
             return refuse(QStringLiteral("W匯入檔案無法讀取:") + path);
         return out;

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <utility>
 
 namespace qevra::files {
@@ -126,7 +127,7 @@ bool CsvReader::refill()
         return false;
     QByteArrayView line = m_file->lines->line();
     if (m_file->bom) {
-        line = line.sliced(3);
+        line = line.sliced(std::min<qsizetype>(3, line.size()));
         m_file->bom = false;
     }
     m_text = m_encoding == TextEncoding::Cp950 ? cp950::decode(line) : QString::fromUtf8(line);
@@ -185,6 +186,15 @@ bool CsvReader::endRecord()
     return record;
 }
 
+bool CsvReader::endLine()
+{
+    m_recordLine = m_startLine;
+    const bool record = endRecord();
+    ++m_line;
+    m_startLine = m_line;
+    return record;
+}
+
 bool CsvReader::next()
 {
     m_values.clear();
@@ -220,11 +230,7 @@ bool CsvReader::next()
             } else if (c == u'\n' || c == u'\r') {
                 if (c == u'\r' && m_pos < n && s[m_pos] == u'\n')
                     ++m_pos;
-                m_recordLine = m_startLine;
-                const bool record = endRecord();
-                ++m_line;
-                m_startLine = m_line;
-                if (record)
+                if (endLine())
                     return true;
             } else {
                 if (!m_any && m_curLength == 0)
@@ -239,11 +245,7 @@ bool CsvReader::next()
             setOver({QStringLiteral("超過 %1 位元組").arg(m_o.maxLineBytes),
                      QStringLiteral("longer than %1 bytes").arg(m_o.maxLineBytes)});
             m_quoted = false;
-            m_recordLine = m_startLine;
-            const bool record = endRecord();
-            ++m_line;
-            m_startLine = m_line;
-            if (record)
+            if (endLine())
                 return true;
             continue;
         }
@@ -267,6 +269,11 @@ Problem overProblem(int line, const Reason &over)
 {
     return {0, QString(), QString(), QString(),
             {QStringLiteral("第 %1 行").arg(line) + over.chinese, QStringLiteral("line %1: ").arg(line) + over.english}};
+}
+
+Problem unclosedProblem(int line)
+{
+    return {line, QString(), QString(), QString(), {QStringLiteral("引號未結束"), QStringLiteral("a quoted value is not closed")}};
 }
 
 namespace {
@@ -294,8 +301,7 @@ bool readInto(CsvReader &in, const CsvReadOptions &options, CsvTable *table, Pro
         table->heading = in.heading();
     table->encoding = in.encoding();
     if (in.unclosed() && problems)
-        problems->add(in.lastLine(), QString(), QString(),
-                      {QStringLiteral("引號未結束"), QStringLiteral("a quoted value is not closed")});
+        problems->add(unclosedProblem(in.lastLine()));
     return true;
 }
 
@@ -322,7 +328,7 @@ bool readCsvFile(const QString &path, const CsvReadOptions &options, CsvTable *t
     if (in.failed()) {
         *table = CsvTable();
         if (error)
-            *error = {QStringLiteral("檔案無法讀取:%1").arg(path), QStringLiteral("The file cannot be read: %1").arg(path)};
+            *error = unreadable(path);
         return false;
     }
     return true;

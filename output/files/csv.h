@@ -89,6 +89,7 @@ private:
     void add(QChar c);
     void endValue();
     bool endRecord();
+    bool endLine();   // the record ends with its line
     void setOver(const Reason &why);
 
     CsvReadOptions m_o;
@@ -114,6 +115,8 @@ QString decodeText(QByteArrayView bytes, TextEncoding *found = nullptr);
 
 // A record over a bound, named by its line: "第 6 行超過 256 欄".
 Problem overProblem(int line, const Reason &over);
+// A quote left open at the end, at the file's last line.
+Problem unclosedProblem(int line);
 
 // Blank lines are skipped; a quote left open at the end of the file and a
 // record over a bound (left out) are problems.

@@ -784,13 +784,14 @@ bool FixedWidthReader::next(FixedRow *row, ProblemList *problems)
         return false;
     LineReader &in = *m_file->lines;
     while (in.next()) {
-        QByteArrayView line = LineReader::chopped(in.line());
-        const bool last = !in.line().endsWith('\n') && !in.cut();
-        if (last && line.endsWith('\x1A')) {   // an end-of-file mark
+        QByteArrayView line = in.line();
+        // The last line (no line feed after it): an end-of-file mark dropped.
+        if (!line.endsWith('\n') && !in.cut() && line.endsWith('\x1A')) {
             line.chop(1);
             if (line.isEmpty())
                 return false;
         }
+        line = LineReader::chopped(line);
         if (m_skipBlank && line.trimmed().isEmpty())
             continue;
         row->line = in.number();
@@ -813,7 +814,7 @@ bool readFixedWidthFile(const QString &path, const RecordLayout &layout, FixedRe
         result->rows.append(row);
     if (in.failed()) {
         *result = FixedReadResult();
-        result->error = {QStringLiteral("檔案無法讀取:%1").arg(path), QStringLiteral("The file cannot be read: %1").arg(path)};
+        result->error = unreadable(path);
         return false;
     }
     return true;

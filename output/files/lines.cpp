@@ -72,6 +72,11 @@ bool LineReader::next()
     return true;
 }
 
+Reason unreadable(const QString &path)
+{
+    return {QStringLiteral("檔案無法讀取:%1").arg(path), QStringLiteral("The file cannot be read: %1").arg(path)};
+}
+
 QByteArrayView LineReader::chopped(QByteArrayView line)
 {
     if (line.endsWith('\n'))

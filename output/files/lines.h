@@ -10,12 +10,17 @@
 //   while (in.next())
 //       use(in.number(), LineReader::chopped(in.line()), in.cut());
 //   if (in.failed()) ...   // the device could not be read to its end
+#include "output/files/problems.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 
 class QIODevice;
 
 namespace qevra::files {
+
+// A file that could not be read to its end: "檔案無法讀取:<path>".
+Reason unreadable(const QString &path);
 
 class LineReader {
 public:

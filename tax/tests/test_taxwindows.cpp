@@ -20,6 +20,7 @@
 #include "testsupport/uifixture.h"
 #include "ui/xbrowse.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QHeaderView>
 #include <QMainWindow>
@@ -29,6 +30,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 
 namespace qevra {
 inline void PrintTo(const Decimal &d, std::ostream *os) { *os << d.toString().toStdString(); }
@@ -386,9 +388,23 @@ TEST_P(TaxWindows, AnImportPastItsBoundsIsRefused)
         int kind;
         QString named;
     } cases[] = {{many, 1, QStringLiteral("匯入檔案超過 9999 列")}, {texts, 2, QStringLiteral("工作表的文字超過 16 MB")}};
+    // A review of rows taken is closed at once: the import was not refused.
+    QTimer closeReview;
+    QObject::connect(&closeReview, &QTimer::timeout, [] {
+        if (auto *v = dynamic_cast<TaxBandView *>(QApplication::activeModalWidget()))
+            v->closebtn->click();
+    });
+    closeReview.start(20);
     for (const auto &c : cases) {
         ui.boxes.clear();
-        import(w, c.path, c.kind);
+        qevra::test::whenModal<TaxImportWindow>([&c](TaxImportWindow *in) {
+            in->filename->setValue(c.path);
+            in->kind->setValue(c.kind);
+            in->importbtn->click();
+            if (!in->isReleased())
+                in->exitbtn->click();
+        });
+        w->importbtn->click();
         ASSERT_FALSE(ui.messages().isEmpty()) << c.path.toStdString();
         EXPECT_TRUE(ui.messages().first().contains(c.named)) << ui.messages().first().toStdString();
         EXPECT_EQ(shown(v), QStringList{"0001:1:100"}) << c.path.toStdString();
