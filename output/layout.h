@@ -105,8 +105,8 @@ struct Layout {
 // built-ins, expanded: 182 elements, a text of 275 characters, one group, a
 // file of 15 KB). A layout past one is refused, naming it and where it was
 // passed.
-constexpr qsizetype kLayoutMaxBytes = 1 << 20;   // the file
-constexpr int kLayoutMaxElements = 4000;        // in all bands, a family's expanded
+constexpr qsizetype kLayoutMaxBytes = 256 * 1024;   // the file
+constexpr int kLayoutMaxElements = 2000;        // in all bands, a family's expanded
 constexpr int kLayoutMaxText = 4096;            // characters of one text: a label, an expression, a picture...
 constexpr int kLayoutMaxGroups = 32;
 

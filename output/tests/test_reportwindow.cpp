@@ -423,10 +423,10 @@ TEST(ReportFrame, ALayoutPastABoundIsRefusedNamingIt)
         const char *named;   // empty: prints
     } cases[] = {
         {layout(repeated(line, kLayoutMaxElements)), ""},
-        {layout(repeated(line, kLayoutMaxElements + 1)), "detail.elements: more than 4000 elements in the layout"},
+        {layout(repeated(line, kLayoutMaxElements + 1)), "detail.elements: more than 2000 elements in the layout"},
         {layout(label), "detail.elements[0].text: longer than 4096 characters"},
         {layout(line, "[" + repeated(group, kLayoutMaxGroups + 1) + "]"), "groups: more than 32 groups"},
-        {layout(line) + QByteArray(kLayoutMaxBytes, ' '), "qslip.json: larger than 1024 KB"},
+        {layout(line) + QByteArray(kLayoutMaxBytes, ' '), "qslip.json: larger than 256 KB"},
     };
     auto w = f.window(1);
     for (const auto &c : cases) {
@@ -502,7 +502,7 @@ TEST(ReportFrame, AdjustEditsACopyOfTheBuiltInLayoutInRptAndChecksItAfterSaving)
     // A save of 2 GB is refused by its size, not read.
     grown = (qint64(1) << 31) + 1;
     adjust->okClick();
-    EXPECT_EQ(shownOf(boxes, u'W').value(1), QStringLiteral("報表格式檔有誤:qslip.json: larger than 1024 KB"));
+    EXPECT_EQ(shownOf(boxes, u'W').value(1), QStringLiteral("報表格式檔有誤:qslip.json: larger than 256 KB"));
     grown = 0;
     ASSERT_TRUE(fx::writeFile(copy, written));
 
