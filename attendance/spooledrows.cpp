@@ -130,7 +130,6 @@ bool SpooledRows::next(QVariantList *values) const
 
 namespace {
 
-constexpr size_t kRunRows = 512; // a run sorted in memory
 constexpr size_t kFanIn = 8;     // runs of one level merged at once
 
 template <class Keyed>
@@ -149,7 +148,10 @@ QList<db::Column> withKey(QList<db::Column> columns)
 
 } // namespace
 
-SpooledSort::SpooledSort(QList<db::Column> columns) : m_columns(withKey(std::move(columns))) {}
+SpooledSort::SpooledSort(QList<db::Column> columns, size_t runRows)
+    : m_columns(withKey(std::move(columns))), m_runRows(std::max<size_t>(runRows, 2))
+{
+}
 
 SpooledSort::~SpooledSort() = default;
 
@@ -158,7 +160,7 @@ void SpooledSort::append(QByteArray key, QList<QVariant> values)
     if (!m_error.isEmpty())   // a run could not be spooled: nothing more held
         return;
     m_held.push_back({std::move(key), std::move(values)});
-    if (m_held.size() >= kRunRows)
+    if (m_held.size() >= m_runRows)
         spill();
 }
 
@@ -184,7 +186,7 @@ bool SpooledSort::spill()
         if (m_runs[from].level != level)
             break;
         auto merged = std::make_unique<SpooledRows>(m_columns);
-        if (!merge(from, true, [&](QList<QVariant> &&row) {
+        if (!merge(from, [&](QList<QVariant> &&row) {
                 merged->append(row);
                 return true;
             }))
@@ -199,8 +201,8 @@ bool SpooledSort::spill()
     return true;
 }
 
-// The runs from `from` on merged in order to `step`, a row's key kept with `keyed`.
-bool SpooledSort::merge(size_t from, bool keyed, const Step &step)
+// The runs from `from` on merged in order to `step`, each row with its key last.
+bool SpooledSort::merge(size_t from, const Step &step)
 {
     struct Head {
         const SpooledRows *rows = nullptr;
@@ -230,8 +232,6 @@ bool SpooledSort::merge(size_t from, bool keyed, const Step &step)
         if (!least)
             return true;
         QList<QVariant> row = *least->row;
-        if (!keyed)
-            row.removeLast();
         ++least->at;
         if (!least->read())
             m_error = QStringLiteral("the report's rows cannot be read back");
@@ -243,19 +243,27 @@ bool SpooledSort::merge(size_t from, bool keyed, const Step &step)
 
 bool SpooledSort::finish(const Step &step)
 {
+    return finishKeyed([&](const QByteArray &, QList<QVariant> &&row) { return step(std::move(row)); });
+}
+
+bool SpooledSort::finishKeyed(const KeyedStep &step)
+{
     if (!m_error.isEmpty())
         return false;
     if (m_runs.empty()) {
         sortByKey(m_held);
         for (Keyed &k : m_held)
-            if (!step(std::move(k.values)))
+            if (!step(k.key, std::move(k.values)))
                 return false;
         m_held.clear();
         return true;
     }
     if (!m_held.empty() && !spill())
         return false;
-    return merge(0, false, step);
+    return merge(0, [&](QList<QVariant> &&row) {
+        const QByteArray key = row.takeLast().toByteArray();
+        return step(key, std::move(row));
+    });
 }
 
 } // namespace qevra::attendance

@@ -60,8 +60,9 @@ private:
 };
 
 // Rows put in the order of a key (its bytes, unsigned), rows of equal keys
-// in the order they came, in bounded memory: runs of a few hundred rows
-// sorted in memory and spooled, merged a few runs at a time.
+// in the order they came, in bounded memory: runs of `runRows` rows (a few
+// hundred unless the caller's rows are small) sorted in memory and spooled,
+// merged a few runs at a time.
 //
 //   SpooledSort sort(columns);
 //   sort.append(key, values);                                   // each row
@@ -69,7 +70,8 @@ private:
 class SpooledSort {
 public:
     using Step = std::function<bool(QList<QVariant> &&row)>;
-    explicit SpooledSort(QList<db::Column> columns);
+    using KeyedStep = std::function<bool(const QByteArray &key, QList<QVariant> &&row)>;
+    explicit SpooledSort(QList<db::Column> columns, size_t runRows = 512);
     ~SpooledSort();
     SpooledSort(const SpooledSort &) = delete;
     SpooledSort &operator=(const SpooledSort &) = delete;
@@ -78,6 +80,8 @@ public:
     // Each row in order to `step`; false when a spool failed (error()) or
     // `step` returned false.
     bool finish(const Step &step);
+    // The same, each row given with its key.
+    bool finishKeyed(const KeyedStep &step);
     const QString &error() const { return m_error; }
 
 private:
@@ -90,12 +94,13 @@ private:
         int level = 0;
     };
     QList<db::Column> m_columns; // the rows' and the key's
+    size_t m_runRows;
     std::vector<Keyed> m_held;
     std::vector<Run> m_runs;
     QString m_error;
 
     bool spill();
-    bool merge(size_t from, bool keyed, const Step &step);
+    bool merge(size_t from, const Step &step);
 };
 
 } // namespace qevra::attendance

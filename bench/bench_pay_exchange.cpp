@@ -125,13 +125,6 @@ void attendanceImportSave(benchmark::State &state, bool byDay)
     if (!bench::backendAvailable(state, backend))
         return;
     const int employees = int(state.range(1));
-    std::vector<QVariantMap> rows;
-    rows.reserve(size_t(employees) * kDays);
-    for (int k = 0; k < employees * kDays; ++k) {
-        const int i = byDay ? k % employees : k / kDays, d = byDay ? k / employees : k % kDays;
-        rows.push_back({{QStringLiteral("salesno"), employee(i)}, {QStringLiteral("tradedate"), QDate(2024, 1, 1).addDays(d)},
-                        {QStringLiteral("workday"), money(1)}, {QStringLiteral("ot1h"), QVariant::fromValue(Decimal::fromString(u"1.5"))}});
-    }
     for (auto _ : state) {
         state.PauseTiming();
         QTemporaryDir dir;
@@ -142,6 +135,23 @@ void attendanceImportSave(benchmark::State &state, bool byDay)
             sales.push_back({employee(i)});
         if (!db || !makeTables(*db, {"WKDAY", "WKDITEM", "SALES", "SEQNO"}) || !db::insertRows(*db, u"SALES", {u"salesno"_qs}, sales)) {
             state.SkipWithError("the store could not be made");
+            return;
+        }
+        // The rows spooled as a load spools them.
+        exchange::AttendanceRows rows(*db->tableDef(u"WKDITEM"), dir.path());
+        const int no = rows.columnIndex(u"salesno"), date = rows.columnIndex(u"tradedate"), workday = rows.columnIndex(u"workday"),
+                  ot1h = rows.columnIndex(u"ot1h");
+        QVariantList values(rows.columns().size());
+        for (int k = 0; k < employees * kDays; ++k) {
+            const int i = byDay ? k % employees : k / kDays, d = byDay ? k / employees : k % kDays;
+            values[no] = employee(i);
+            values[date] = QDate(2024, 1, 1).addDays(d);
+            values[workday] = money(1);
+            values[ot1h] = QVariant::fromValue(Decimal::fromString(u"1.5"));
+            rows.append(values);
+        }
+        if (!rows.flush()) {
+            state.SkipWithError("the rows could not be spooled");
             return;
         }
         db->resetStatements();
@@ -164,7 +174,7 @@ void attendanceImportSave(benchmark::State &state, bool byDay)
         bench::dropBenchStore(db.get(), schema);
         state.ResumeTiming();
     }
-    state.counters["rows"] = double(rows.size());
+    state.counters["rows"] = double(employees) * kDays;
     state.counters["peak_MB"] = bench::processPeakMegabytes();
 }
 void BM_AttendanceImportSave(benchmark::State &state) { attendanceImportSave(state, false); }

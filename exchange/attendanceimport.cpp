@@ -1,6 +1,7 @@
 #include "exchange/attendanceimport.h"
 
 #include "attendance/counters.h"
+#include "attendance/spooledrows.h"
 #include "database/bulkupdate.h"
 #include "database/database.h"
 #include "database/docno.h"
@@ -17,12 +18,10 @@
 #include "runtime/decimal.h"
 
 #include <QDir>
-#include <QHash>
-#include <QSet>
+#include <QtEndian>
 
 #include <algorithm>
 #include <iterator>
-#include <numeric>
 
 namespace qevra::exchange {
 
@@ -68,11 +67,6 @@ const files::RecordLayout &txtLayout()
     return layout;
 }
 
-QString dayKey(const QString &salesno, const QDate &d)
-{
-    return cp950::trimRight(salesno) + u'|' + d.toString(QStringLiteral("yyyyMMdd"));
-}
-
 } // namespace
 
 const QStringList &attendanceLayoutFields()
@@ -88,7 +82,8 @@ const QStringList &attendanceLayoutFields()
     return f;
 }
 
-AttendanceLoad loadAttendanceFile(const QString &path, AttendanceFileKind kind, const db::TableDef &wkditem)
+AttendanceLoad loadAttendanceFile(const QString &path, AttendanceFileKind kind, const db::TableDef &wkditem,
+                                  const QString &folder, int maxRecords)
 {
     AttendanceLoad out;
     out.problems.setLimit(kImportShownProblems);
@@ -102,11 +97,17 @@ AttendanceLoad loadAttendanceFile(const QString &path, AttendanceFileKind kind, 
     }
     const QString file = QDir::fromNativeSeparators(path.trimmed());
     const QStringList &names = attendanceLayoutFields();
+    out.rows = std::make_unique<AttendanceRows>(wkditem, folder);
+    AttendanceRows &rows = *out.rows;
+    // The spool's column of each of the layout's fields (-1: not kept).
+    QList<int> columnOf;
+    for (const QString &name : names)
+        columnOf << rows.columnIndex(name);
     // The file refused: no row, no problem, the reason.
-    auto refuse = [&](const files::Reason &why) {
+    auto refuse = [&](files::Reason why) {   // a copy: the rows it may come from go
         out = AttendanceLoad();
         out.message = QStringLiteral("W") + why.chinese;
-        return out;
+        return false;
     };
     // Each record (its 37 raw values by column) a row, or refused with its
     // problems, as it is read; false once the file is refused.
@@ -117,25 +118,21 @@ AttendanceLoad loadAttendanceFile(const QString &path, AttendanceFileKind kind, 
                 return false;
         return true;
     };
+    QVariantList values(rows.columns().size());
     auto take = [&](auto &&raw, bool unread, bool blank) {
         ++record;
         if (blank && !unread)
             return true;
-        if (++held > kAttendanceMaxRecords) {
-            refuse({QStringLiteral("檔案超過 %1 筆出勤資料,請分批匯入").arg(kAttendanceMaxRecords),
-                    QStringLiteral("the file holds more than %1 attendance records; import it in parts").arg(kAttendanceMaxRecords)});
-            return false;
-        }
-        QVariantMap row;
+        if (++held > maxRecords)
+            return refuse({QStringLiteral("檔案超過 %1 筆出勤資料,請分批匯入").arg(maxRecords),
+                           QStringLiteral("the file holds more than %1 attendance records; import it in parts").arg(maxRecords)});
         bool refused = unread;
         for (int c = 0; c < names.size() && !refused; ++c) {
+            const int k = columnOf[c];
+            if (k < 0)
+                continue;
             const QString &name = names[c];
-            if (name == u"salesname")
-                continue;
-            const int at = wkditem.indexOf(name);
-            if (at < 0)
-                continue;
-            const db::Column &col = wkditem.fields.at(at);
+            const db::Column &col = rows.columns().at(k);
             const QVariant v = raw(c);
             if (c == 0) {
                 bool ok = true;
@@ -144,7 +141,7 @@ AttendanceLoad loadAttendanceFile(const QString &path, AttendanceFileKind kind, 
                     out.problems.add(record, name, files::valueText(v), {QStringLiteral("不是日期"), QStringLiteral("not a date")});
                     refused = true;
                 }
-                row.insert(name, d);
+                values[k] = d;
             } else if (c < kTextFields) {
                 const QString text = cp950::trimRight(files::valueText(v));
                 if (cp950::byteLength(text) > col.width) {
@@ -152,7 +149,7 @@ AttendanceLoad loadAttendanceFile(const QString &path, AttendanceFileKind kind, 
                                                           QStringLiteral("longer than %1 bytes").arg(col.width)});
                     refused = true;
                 }
-                row.insert(name, text);
+                values[k] = text;
             } else {
                 bool ok = true;
                 const Decimal n = files::valueNumber(v, &ok).round(col.decimals);
@@ -162,18 +159,18 @@ AttendanceLoad loadAttendanceFile(const QString &path, AttendanceFileKind kind, 
                                       ok ? QStringLiteral("too wide for its field") : QStringLiteral("not a number")});
                     refused = true;
                 }
-                row.insert(name, QVariant::fromValue(n));
+                values[k] = QVariant::fromValue(n);
             }
         }
-        if (!refused)
-            out.rows.push_back(std::move(row));
-        return true;
+        return refused || rows.append(values) || refuse(rows.error());
     };
     files::Reason error;
     if (kind == AttendanceFileKind::Txt) {
         files::FixedWidthReader in(txtLayout());
-        if (!in.open(file, &error))
-            return refuse(error);
+        if (!in.open(file, &error)) {
+            refuse(error);
+            return out;
+        }
         files::FixedRow row;
         auto problems = [&] { return out.problems.size() + out.problems.dropped(); };
         for (int before = problems(); in.next(&row, &out.problems); before = problems()) {
@@ -181,8 +178,10 @@ AttendanceLoad loadAttendanceFile(const QString &path, AttendanceFileKind kind, 
             if (!take(raw, problems() != before, blankOf(raw)))
                 return out;
         }
-        if (in.failed())
+        if (in.failed()) {
             refuse(files::unreadable(file));
+            return out;
+        }
     } else if (kind == AttendanceFileKind::Csv) {
         files::CsvReadOptions options;
         options.keepValues = int(names.size());
@@ -190,8 +189,10 @@ AttendanceLoad loadAttendanceFile(const QString &path, AttendanceFileKind kind, 
         options.maxValueLength = kAttendanceMaxValueLength;
         options.maxLineBytes = kAttendanceMaxLineBytes;
         files::CsvReader in(options);
-        if (!in.open(file, &error))
-            return refuse(error);
+        if (!in.open(file, &error)) {
+            refuse(error);
+            return out;
+        }
         while (in.next()) {
             if (!in.over().isEmpty()) {
                 ++record;
@@ -205,12 +206,16 @@ AttendanceLoad loadAttendanceFile(const QString &path, AttendanceFileKind kind, 
         }
         if (in.unclosed())
             out.problems.add(files::unclosedProblem(in.lastLine()));
-        if (in.failed())
+        if (in.failed()) {
             refuse(files::unreadable(file));
+            return out;
+        }
     } else {
         files::XlsSheet sheet;
-        if (!files::readXlsFile(file, &sheet, &error))
-            return refuse(error);
+        if (!files::readXlsFile(file, &sheet, &error)) {
+            refuse(error);
+            return out;
+        }
         for (int i = 0; i < sheet.rowCount(); ++i) {
             // A first row of the field names (the sample's) is not a record.
             if (sheet.rows[i].number == 0 && sheet.cell(i, 0).text.trimmed().compare(names[0], Qt::CaseInsensitive) == 0)
@@ -223,7 +228,11 @@ AttendanceLoad loadAttendanceFile(const QString &path, AttendanceFileKind kind, 
                 return out;
         }
     }
-    out.ok = out.message.isEmpty();
+    if (!rows.flush()) {
+        refuse(rows.error());
+        return out;
+    }
+    out.ok = true;
     return out;
 }
 
@@ -267,150 +276,89 @@ QString writeAttendanceSample(const QString &folder, AttendanceFileKind kind, co
 
 namespace {
 
-QString employeeOf(const QVariantMap &row)
+QString employeeOf(const QVariant &salesno) { return cp950::trimRight(salesno.toString()).trimmed(); }
+
+// An employee's code as a sort key: its CP950 form padded to the field's
+// width (the codes' order, cp950::compare's), then the code itself, so that
+// two codes of one CP950 form stay apart.
+QByteArray employeeKey(const QString &no, int width)
 {
-    return cp950::trimRight(row.value(QStringLiteral("salesno")).toString()).trimmed();
+    QByteArray key = cp950::encode(cp950::padRight(no, width));
+    const qsizetype at = key.size();
+    const qsizetype units = std::min<qsizetype>(no.size(), 2 * width);   // a character of the width takes two at most
+    key.resize(at + 4 * width, '\0');
+    qToBigEndian<char16_t>(no.utf16(), units, key.data() + at);
+    return key;
 }
 
-// The rows of an import employee by employee in code order, each one's rows
-// in their order, nothing of a row copied. Rows come in runs in code order
-// (a clock's file by employee, or day after day): the runs are merged as
-// they are read. Rows in more runs than that are sorted once into an index.
-class EmployeeGroups {
+// A day as a key after the employee's: in date order, the empty date first.
+void appendDay(QByteArray &key, const QDate &d)
+{
+    const quint64 biased = d.isValid() ? quint64(d.toJulianDay()) ^ (quint64(1) << 63) : 0;
+    char day[8];
+    qToBigEndian<quint64>(biased, day);
+    key.append(day, 8);
+}
+
+void appendRow(QByteArray &key, qint64 row)
+{
+    char at[8];
+    qToBigEndian<quint64>(quint64(row), at);
+    key.append(at, 8);
+}
+
+// Rows sorted in memory a run at a time: a run of this many keys of about
+// sixty bytes with one number takes a megabyte or two.
+constexpr size_t kSortRun = 8192;
+
+// The rows left out: the first kImportShownProblems in the rows' order, by
+// their row and whether for a blank employee, the rest counted.
+class LeftOut {
 public:
-    explicit EmployeeGroups(const std::vector<QVariantMap> &rows) : m_rows(rows)
+    void add(int row, bool blank)
     {
-        QString last;
-        m_runs.push_back(0);
-        bool merged = true;
-        for (size_t i = 0; i < rows.size(); ++i) {
-            QString no = employeeOf(rows[i]);
-            if (no.isEmpty()) {
-                m_blank.push_back(i);
-                continue;
-            }
-            if (merged && !last.isEmpty() && no != last && cp950::compare(last, no) >= 0) {
-                merged = m_runs.size() < kMergedRuns;
-                m_runs.push_back(i);
-            }
-            last = std::move(no);
-        }
-        m_runs.push_back(rows.size());
-        if (!merged) {
-            m_runs = {};
-            sort();
+        ++m_count;
+        m_first.push_back({row, blank});
+        std::push_heap(m_first.begin(), m_first.end());
+        if (m_first.size() > size_t(kImportShownProblems)) {
+            std::pop_heap(m_first.begin(), m_first.end());
+            m_first.pop_back();
         }
     }
-
-    const std::vector<size_t> &blank() const { return m_blank; }
-
-    // f(employee, its rows) for each employee in code order, until f is false.
-    template <class F>
-    bool each(F &&f) const
+    int count() const { return m_count; }
+    // The lines, in the rows' order; false when a row cannot be read.
+    bool lines(const AttendanceRows &rows, QStringList *out) const
     {
-        std::vector<size_t> group;
-        QString current;
-        auto take = [&](QString no, size_t i) {
-            if (no != current) {
-                if (!group.empty() && !f(current, group))
-                    return false;
-                group.clear();
-                current = std::move(no);
+        std::vector<std::pair<int, bool>> first = m_first;
+        std::sort(first.begin(), first.end());
+        const int no = rows.columnIndex(u"salesno"), date = rows.columnIndex(u"tradedate");
+        QVariantList values;
+        for (const auto &[row, blank] : first) {
+            if (blank) {
+                *out << QStringLiteral("第 %1 筆: 員工代號空白").arg(row + 1);
+                continue;
             }
-            group.push_back(i);
-            return true;
-        };
-        if (m_runs.empty()) {
-            for (const quint32 i : m_order)
-                if (!take(employeeOf(m_rows[i]), i))
-                    return false;
-            return group.empty() || f(current, group);
-        }
-        // The head of each run: its next employee and row; the least first.
-        struct Head {
-            QString no;
-            size_t run, at;
-        };
-        auto after = [](const Head &a, const Head &b) {
-            const int c = cp950::compare(a.no, b.no);
-            return c != 0 ? c > 0 : a.no != b.no ? a.no > b.no : a.run > b.run;
-        };
-        std::vector<Head> heap;
-        auto next = [&](size_t run, size_t from) {
-            for (size_t i = from; i < m_runs[run + 1]; ++i)
-                if (QString no = employeeOf(m_rows[i]); !no.isEmpty()) {
-                    heap.push_back({std::move(no), run, i});
-                    std::push_heap(heap.begin(), heap.end(), after);
-                    return;
-                }
-        };
-        for (size_t r = 0; r + 1 < m_runs.size(); ++r)
-            next(r, m_runs[r]);
-        while (!heap.empty()) {
-            std::pop_heap(heap.begin(), heap.end(), after);
-            Head h = std::move(heap.back());
-            heap.pop_back();
-            // The run's rows of this employee (blank ones among them skipped).
-            size_t i = h.at;
-            const QString no = h.no;
-            if (!take(std::move(h.no), i))
+            if (!rows.read(row, &values))
                 return false;
-            for (++i; i < m_runs[h.run + 1]; ++i) {
-                const QString other = employeeOf(m_rows[i]);
-                if (other.isEmpty())
-                    continue;
-                if (other != no)
-                    break;
-                group.push_back(i);
-            }
-            next(h.run, i);
+            *out << QStringLiteral("第 %1 筆 %2 %3: 已有出勤資料")
+                        .arg(row + 1)
+                        .arg(employeeOf(values.value(no)), values.value(date).toDate().toString(QStringLiteral("yyyy/MM/dd")));
         }
-        return group.empty() || f(current, group);
+        return true;
     }
 
 private:
-    // A counting sort of the rows by the rank of their employee's code.
-    void sort()
-    {
-        QHash<QString, quint32> ordinal;
-        QStringList codes;
-        std::vector<quint32> count;
-        for (const QVariantMap &r : m_rows) {
-            const QString no = employeeOf(r);
-            if (no.isEmpty())
-                continue;
-            auto it = ordinal.constFind(no);
-            if (it == ordinal.cend()) {
-                it = ordinal.insert(no, quint32(codes.size()));
-                codes << no;
-                count.push_back(0);
-            }
-            ++count[*it];
-        }
-        std::vector<quint32> byCode(size_t(codes.size()));
-        std::iota(byCode.begin(), byCode.end(), 0u);
-        std::sort(byCode.begin(), byCode.end(),
-                  [&](quint32 a, quint32 b) { return cp950::compare(codes[a], codes[b]) < 0; });
-        std::vector<quint32> start(byCode.size());   // by ordinal: its first place in the order
-        quint32 at = 0;
-        for (const quint32 o : byCode) {
-            start[o] = at;
-            at += count[o];
-        }
-        m_order.resize(at);
-        for (size_t i = 0; i < m_rows.size(); ++i) {
-            const QString no = employeeOf(m_rows[i]);
-            if (!no.isEmpty())
-                m_order[start[ordinal.value(no)]++] = quint32(i);
-        }
-    }
-
-    static constexpr size_t kMergedRuns = 4096;
-    const std::vector<QVariantMap> &m_rows;
-    std::vector<size_t> m_runs;     // where each run starts, then the end; empty: the index
-    std::vector<quint32> m_order;   // row indices by employee, when the runs are too many
-    std::vector<size_t> m_blank;    // rows without an employee
+    std::vector<std::pair<int, bool>> m_first;   // a heap, the last row on top
+    int m_count = 0;
 };
+
+QList<db::Column> rowColumn()
+{
+    db::Column c;
+    c.name = QStringLiteral("row");
+    c.type = db::FieldType::Integer;
+    return {c};
+}
 
 } // namespace
 
@@ -424,21 +372,11 @@ QStringList AttendanceImportResult::numbers() const
     return out;
 }
 
-AttendanceImportResult saveAttendance(Database &db, const std::vector<QVariantMap> &rows, const QDate &today,
-                                      const QString &letter)
+AttendanceImportResult saveAttendance(Database &db, const AttendanceRows &rows, const QDate &today, const QString &letter)
 {
     AttendanceImportResult result;
-    if (rows.empty()) {
+    if (rows.count() == 0) {
         result.message = QStringLiteral("S 沒有資料可匯入");
-        return result;
-    }
-    // The days on file read and the rows written under one hold: the
-    // counters lock, which the slip save and other imports hold to their
-    // commit, and one transaction. Two stations importing the same days
-    // cannot both pass the check.
-    const attendance::CountersLock counters(db);
-    if (!db.transaction()) {
-        result.message = QStringLiteral("S 匯入失敗，請重新匯入。(000)");
         return result;
     }
     auto fail = [&](const QString &message) {
@@ -449,25 +387,57 @@ AttendanceImportResult saveAttendance(Database &db, const std::vector<QVariantMa
         result.message = message;
         return result;
     };
+    const QString unsaved = QStringLiteral("S 匯入失敗，請重新匯入。(000)");
+    // Nothing written yet: the reason a spool of the rows or of their order failed.
+    auto spoolFailed = [&](const QString &why) { return fail(unsaved + u'\n' + why); };
     const auto itemDef = db.tableDef(u"WKDITEM");
     const auto salesDef = db.tableDef(u"SALES");
-    if (!itemDef || !salesDef)
-        return fail(QStringLiteral("S 匯入失敗，請重新匯入。(000)"));
-    // The days on file among the imported ones: the lines of the imported
-    // dates' span (every line when a date is not one).
-    const QString tradedate = QStringLiteral("tradedate");
+    const int noAt = rows.columnIndex(u"salesno"), dateAt = rows.columnIndex(u"tradedate");
+    if (!itemDef || !salesDef || noAt < 0 || dateAt < 0)
+        return fail(unsaved);
+    const int width = rows.columns().at(noAt).width;
+
+    // The imported rows by employee and day, each day's rows in their order:
+    // a day on file comes before them (flag 0), so that it leaves them all
+    // out, and an imported row leaves out those of its day after it. The
+    // rows' span of days is found on the way.
+    attendance::SpooledSort byDay(rowColumn(), kSortRun);
+    LeftOut left;
     QDate earliest, latest;
     bool everyLine = false;
-    for (const QVariantMap &r : rows) {
-        const QDate d = r.value(tradedate).toDate();
-        if (!d.isValid())
-            everyLine = true;
-        else {
-            earliest = earliest.isValid() ? std::min(earliest, d) : d;
-            latest = latest.isValid() ? std::max(latest, d) : d;
+    {
+        QVariantList values;
+        for (int i = 0; i < rows.count(); ++i) {
+            if (!rows.read(i, &values))
+                return spoolFailed(rows.error().chinese);
+            const QString no = employeeOf(values.value(noAt));
+            if (no.isEmpty()) {
+                left.add(i, true);
+                continue;
+            }
+            const QDate d = values.value(dateAt).toDate();
+            if (!d.isValid())
+                everyLine = true;
+            else {
+                earliest = earliest.isValid() ? std::min(earliest, d) : d;
+                latest = latest.isValid() ? std::max(latest, d) : d;
+            }
+            QByteArray key = employeeKey(no, width);
+            appendDay(key, d);
+            key.append('\1');
+            byDay.append(std::move(key), {i});
         }
     }
-    QSet<QString> days;
+
+    // The days on file read and the rows written under one hold: the
+    // counters lock, which the slip save and other imports hold to their
+    // commit, and one transaction. Two stations importing the same days
+    // cannot both pass the check.
+    const attendance::CountersLock counters(db);
+    if (!db.transaction())
+        return fail(unsaved);
+    // The days on file among the imported ones: the lines of the imported
+    // dates' span (every line when a date is not one).
     {
         QString sql = QStringLiteral("SELECT salesno, tradedate FROM %1").arg(Database::quote(QStringLiteral("WKDITEM")));
         QVariantList params;
@@ -477,46 +447,54 @@ AttendanceImportResult saveAttendance(Database &db, const std::vector<QVariantMa
         }
         db::RowReader lines(db, sql, params,
                             {itemDef->fields.at(itemDef->indexOf(u"salesno")), itemDef->fields.at(itemDef->indexOf(u"tradedate"))});
-        while (lines.next())
-            days.insert(dayKey(lines.text(0), lines.date(1)));
+        while (lines.next()) {
+            const QString no = cp950::trimRight(lines.text(0));
+            if (no.isEmpty() || cp950::byteLength(no) > width)
+                continue;   // no imported row has such a code
+            QByteArray key = employeeKey(no, width);
+            appendDay(key, lines.date(1));
+            key.append('\0');
+            byDay.append(std::move(key), {-1});
+        }
         if (!lines.ok())
-            return fail(QStringLiteral("S 匯入失敗，請重新匯入。(000)"));
+            return fail(unsaved);
     }
 
-    // An employee's rows kept: those of a day not on file and not already
-    // taken by an earlier row of the import.
-    const EmployeeGroups groups(rows);
-    std::vector<std::pair<size_t, QString>> left;   // rows left out, with why
-    auto sift = [&](const QString &no, const std::vector<size_t> &list, std::vector<size_t> *kept, bool tell) {
-        kept->clear();
-        QSet<qint64> taken;
-        for (const size_t i : list) {
-            const QDate d = rows[i].value(tradedate).toDate();
-            if (days.contains(dayKey(no, d)) || taken.contains(d.toJulianDay())) {
-                if (tell)
-                    left.emplace_back(i, QStringLiteral("第 %1 筆 %2 %3: 已有出勤資料")
-                                             .arg(i + 1)
-                                             .arg(no, d.toString(QStringLiteral("yyyy/MM/dd"))));
-                continue;
-            }
-            taken.insert(d.toJulianDay());
-            kept->push_back(i);
-        }
-    };
-    for (const size_t i : groups.blank())
-        left.emplace_back(i, QStringLiteral("第 %1 筆: 員工代號空白").arg(i + 1));
-    std::vector<size_t> kept;
+    // The rows kept, by employee and then in their order; the documents
+    // they make counted.
+    const qsizetype codeBytes = employeeKey(QString(), width).size();
+    attendance::SpooledSort kept(rowColumn(), kSortRun);
     int docCount = 0;
-    groups.each([&](const QString &no, const std::vector<size_t> &list) {
-        sift(no, list, &kept, true);
-        docCount += kept.empty() ? 0 : 1;
-        return true;
-    });
-    std::sort(left.begin(), left.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
-    for (auto &[i, why] : left)
-        result.leftOut << std::move(why);
-    left = {};
-    const QString listed = result.leftOut.isEmpty() ? QString() : u'\n' + result.leftOut.join(u'\n');
+    {
+        QByteArray lastDay, lastCode;
+        const bool sorted = byDay.finishKeyed([&](const QByteArray &key, QList<QVariant> &&row) {
+            const QByteArrayView day = QByteArrayView(key).first(codeBytes + 8);
+            const bool taken = !lastDay.isEmpty() && day == lastDay;
+            lastDay = day.toByteArray();
+            const qint64 i = row.value(0).toLongLong();
+            if (i < 0)
+                return true;
+            if (taken) {
+                left.add(int(i), false);
+                return true;
+            }
+            QByteArray code = key.first(codeBytes);
+            if (code != lastCode)
+                ++docCount;
+            lastCode = code;
+            appendRow(code, i);
+            kept.append(std::move(code), {i});
+            return true;
+        });
+        if (!sorted)
+            return spoolFailed(byDay.error());
+    }
+    result.leftOutMore = std::max(0, left.count() - kImportShownProblems);
+    if (!left.lines(rows, &result.leftOut))
+        return spoolFailed(rows.error().chinese);
+    QString listed = result.leftOut.isEmpty() ? QString() : u'\n' + result.leftOut.join(u'\n');
+    if (result.leftOutMore > 0)
+        listed += QStringLiteral("\n...另有 %1 項").arg(result.leftOutMore);
     if (docCount == 0)
         return fail(QStringLiteral("S 沒有新資料可匯入") + listed);
 
@@ -524,16 +502,17 @@ AttendanceImportResult saveAttendance(Database &db, const std::vector<QVariantMa
     // the first past the highest in use, the rest in one draw after it.
     const auto first = db::getbotnoFloor(db, u"SEQNO", u"wkdayseqno", letter, u"1", u"WKDAY", u"tradeno");
     if (!first)
-        return fail(QStringLiteral("S 匯入失敗，請重新匯入。(000)"));
+        return fail(unsaved);
     result.firstNumber = *first;
     if (docCount > 1) {
         result.moreNumbers = db::takeNumberBlock(db, u"SEQNO", u"wkdayseqno", first->left(1), docCount - 1);
         if (!result.moreNumbers || result.moreNumbers->count != docCount - 1)
-            return fail(QStringLiteral("S 匯入失敗，請重新匯入。(000)"));
+            return fail(unsaved);
     }
 
-    QStringList itemFields = attendanceLayoutFields();
-    itemFields.removeAll(QStringLiteral("salesname"));
+    QStringList itemFields;
+    for (const db::Column &c : rows.columns())
+        itemFields << c.name;
     itemFields << QStringLiteral("tradeno") << QStringLiteral("datadate");
     QStringList dayFields{QStringLiteral("tradeno"), QStringLiteral("salesno"), QStringLiteral("datadate")};
     for (const Counter &c : kCounters)
@@ -563,29 +542,19 @@ AttendanceImportResult saveAttendance(Database &db, const std::vector<QVariantMa
     std::vector<db::KeyAmounts> salesChanges;
     salesChanges.reserve(chunk);
     // The summed line fields: the counters' in their order, then the notes.
-    QStringList summed;
+    QList<int> summed;
     for (const Counter &c : kCounters)
-        summed << QString::fromLatin1(c.line);
+        summed << rows.columnIndex(QString::fromLatin1(c.line));
     for (int p = 1; p <= 15; ++p)
-        summed << QStringLiteral("pnote%1").arg(p);
+        summed << rows.columnIndex(QStringLiteral("pnote%1").arg(p));
     int k = 0;
-    bool itemOk = itemWriter.ok(), dayOk = dayWriter.ok(), salesOk = true;
-    groups.each([&](const QString &no, const std::vector<size_t> &list) {
-        sift(no, list, &kept, false);
-        if (kept.empty())
-            return true;
-        const QString number = k == 0 ? *first : result.moreNumbers->at(k - 1);
-        ++k;
-        std::vector<Decimal> sum(size_t(summed.size()));
-        for (const size_t i : kept) {
-            const QVariantMap &r = rows[i];
-            for (const QString &f : std::as_const(itemFields))
-                itemWriter.value(f == u"tradeno" ? QVariant(number) : f == u"datadate" ? QVariant(today) : r.value(f));
-            itemOk = itemOk && itemWriter.endRow();
-            for (qsizetype f = 0; f < summed.size(); ++f)
-                sum[size_t(f)] += Decimal::fromVariant(r.value(summed[f]));
-        }
-        dayWriter.value(number);
+    bool itemOk = itemWriter.ok(), dayOk = dayWriter.ok(), salesOk = true, read = true;
+    // The document of the employee whose rows were written last.
+    QByteArray docCode;
+    QString no;
+    std::vector<Decimal> sum(size_t(summed.size()));
+    auto endDocument = [&] {
+        dayWriter.value(k == 1 ? *first : result.moreNumbers->at(k - 2));
         dayWriter.value(no);
         dayWriter.value(today);
         for (const Decimal &total : sum)
@@ -607,7 +576,36 @@ AttendanceImportResult saveAttendance(Database &db, const std::vector<QVariantMa
             }
         }
         return dayOk && itemOk && salesOk;
-    });
+    };
+    QVariantList values;
+    const bool written = kept.finishKeyed([&](const QByteArray &key, QList<QVariant> &&row) {
+        const QByteArrayView code = QByteArrayView(key).first(codeBytes);
+        if (code != docCode) {
+            if (k > 0 && !endDocument())
+                return false;
+            docCode = code.toByteArray();
+            ++k;
+            std::fill(sum.begin(), sum.end(), Decimal());
+            no.clear();
+        }
+        if (!rows.read(int(row.value(0).toLongLong()), &values))
+            return read = false;
+        if (no.isEmpty())
+            no = employeeOf(values.value(noAt));
+        const QString number = k == 1 ? *first : result.moreNumbers->at(k - 2);
+        for (const QVariant &v : std::as_const(values))
+            itemWriter.value(v);
+        itemWriter.value(number);
+        itemWriter.value(today);
+        itemOk = itemOk && itemWriter.endRow();
+        for (qsizetype f = 0; f < summed.size(); ++f)
+            sum[size_t(f)] += Decimal::fromVariant(values.value(summed[f]));
+        return itemOk;
+    }) && endDocument();
+    if (!read)
+        return spoolFailed(rows.error().chinese);
+    if (!written && dayOk && itemOk && salesOk)
+        return spoolFailed(kept.error());
     if (!salesOk)   // the rows so far written, the counters refused
         return fail(QStringLiteral("S 匯入失敗，請重新匯入。(110)"));
 

@@ -4,28 +4,31 @@
 // field names) loaded into rows of WKDITEM, and saved as one WKDAY document
 // per employee with the employee's running counters in SALES.
 //
-//   AttendanceLoad l = loadAttendanceFile(path, AttendanceFileKind::Txt, *db.tableDef(u"WKDITEM"));
-//   ... the clerk edits l.rows in the grid ...
-//   AttendanceImportResult r = saveAttendance(db, l.rows, today, letter);
+//   AttendanceLoad l = loadAttendanceFile(path, AttendanceFileKind::Txt, *db.tableDef(u"WKDITEM"), run().tempFolder());
+//   ... the clerk edits *l.rows in the grid ...
+//   AttendanceImportResult r = saveAttendance(db, *l.rows, today, letter);
 //   msgbox(r.message);
 //
-// Values are rounded to the decimals of their WKDITEM field; a value too wide
-// for it refuses its row with the reason. The save leaves out (and lists) the
-// rows without an employee and those whose employee and date already have a
-// day line; numbers come from wkdayseqno raised past the highest in WKDAY;
-// WKDAY, WKDITEM and the SALES counters are written in one transaction.
+// The rows are held in a spool (attendancerows.h), so that a file of any
+// size within kAttendanceMaxRecords is read in the same memory. Values are
+// rounded to the decimals of their WKDITEM field; a value too wide for it
+// refuses its row with the reason. The save reads the rows in employee order
+// through a sort in bounded memory; it leaves out (and lists the first of)
+// the rows without an employee and those whose employee and date already
+// have a day line; numbers come from wkdayseqno raised past the highest in
+// WKDAY; WKDAY, WKDITEM and the SALES counters are written in one transaction.
 #include "database/docno.h"
 #include "database/tabledef.h"
+#include "exchange/attendancerows.h"
 #include "exchange/importlimits.h"
 #include "output/files/problems.h"
 
 #include <QDate>
 #include <QString>
 #include <QStringList>
-#include <QVariantMap>
 
+#include <memory>
 #include <optional>
-#include <vector>
 
 namespace qevra::db {
 class Database;
@@ -36,21 +39,25 @@ namespace qevra::exchange {
 enum class AttendanceFileKind { Txt, Csv, Xls };
 
 // A file is read a line at a time. One of more records (blank ones not
-// counted) than the grid takes is refused, read no further; of the records
-// refused, the first kImportShownProblems are listed and the rest counted.
-constexpr int kAttendanceMaxRecords = 20000;
+// counted) than a month of the largest installation has (100,000 employees,
+// 31 days) is refused, read no further; of the records refused, the first
+// kImportShownProblems are listed and the rest counted.
+constexpr int kAttendanceMaxRecords = 100000 * 31;
 
 // The 37 field names in file order.
 const QStringList &attendanceLayoutFields();
 
 struct AttendanceLoad {
     bool ok = false;
-    QString message;                   // a refusal of the file
-    std::vector<QVariantMap> rows;     // WKDITEM fields by name (salesname dropped)
-    files::ProblemList problems;       // rows refused, with the reason
+    QString message;                        // a refusal of the file
+    std::unique_ptr<AttendanceRows> rows;   // the rows read, spooled in `folder`
+    files::ProblemList problems;            // rows refused, with the reason
 };
 
-AttendanceLoad loadAttendanceFile(const QString &path, AttendanceFileKind kind, const db::TableDef &wkditem);
+// A refused file (and a spool that cannot be written) leaves no rows; one
+// of more than `maxRecords` records is refused naming the bound.
+AttendanceLoad loadAttendanceFile(const QString &path, AttendanceFileKind kind, const db::TableDef &wkditem,
+                                  const QString &folder, int maxRecords = kAttendanceMaxRecords);
 
 // The one-row sample of the kind into `folder` (wkditem.txt/.csv/.xls); the
 // path written, empty with `error` set when it could not be written.
@@ -59,7 +66,10 @@ QString writeAttendanceSample(const QString &folder, AttendanceFileKind kind, co
 struct AttendanceImportResult {
     bool ok = false;
     QString message;
-    QStringList leftOut;               // rows left out, with why
+    // Rows left out, with why: the first kImportShownProblems in the rows'
+    // order, and how many more.
+    QStringList leftOut;
+    int leftOutMore = 0;
     // The document numbers given, one an employee in code order: the
     // first, then the rest drawn in one block after it.
     QString firstNumber;
@@ -67,7 +77,7 @@ struct AttendanceImportResult {
     QStringList numbers() const;
 };
 
-AttendanceImportResult saveAttendance(db::Database &db, const std::vector<QVariantMap> &rows, const QDate &today,
+AttendanceImportResult saveAttendance(db::Database &db, const AttendanceRows &rows, const QDate &today,
                                       const QString &letter);
 
 } // namespace qevra::exchange

@@ -1,5 +1,6 @@
 #include "exchange/attendancewindows.h"
 
+#include "attendance/converters.h"
 #include "database/database.h"
 #include "database/datafolder.h"
 #include "exchange/windowbits.h"
@@ -13,7 +14,9 @@
 #include "shell/homerules.h"
 #include "ui/dialogboxes.h"
 #include "ui/fit.h"
+#include "ui/keyeditor.h"
 #include "ui/pathbox.h"
+#include "ui/uitext.h"
 #include "ui/windowregistry.h"
 #include "ui/windowservices.h"
 
@@ -21,6 +24,7 @@
 #include <QDir>
 #include <QHeaderView>
 #include <QLabel>
+#include <QTableWidget>
 #include <QVBoxLayout>
 
 namespace qevra::exchange {
@@ -45,6 +49,73 @@ const QStringList &captions()
 
 } // namespace
 
+// The grid's rows over the spool of the rows loaded (or typed into an empty
+// grid), with the name of each row's employee in SALES (read once) in the
+// third column. A spool that fails says so.
+class AttendanceImportWindow::Rows : public ui::GridRows {
+    static constexpr int kName = 2;   // the name's column; the spool has the others in order
+public:
+    Rows(db::TableDef wkditem, QString folder, QHash<QString, QString> names)
+        : m_def(std::move(wkditem)), m_folder(std::move(folder)), m_names(std::move(names))
+    {
+        const AttendanceRows shape(m_def, m_folder);
+        db::Column name;
+        name.name = QStringLiteral("salesname");
+        name.width = 10;
+        for (int i = 0; i < shape.columns().size(); ++i) {
+            if (i == kName)
+                m_columns << name;
+            m_columns << shape.columns().at(i);
+        }
+    }
+    const QList<db::Column> &columns() const override { return m_columns; }
+    int rowCount() const override { return m_spool ? m_spool->count() : 0; }
+    QVariant value(int row, int field) const override
+    {
+        if (!m_spool)
+            return {};
+        if (field == kName)
+            return m_names.value(cp950::trimRight(m_spool->value(row, kName - 1).toString()));
+        return m_spool->value(row, field - (field > kName));
+    }
+    bool setValue(int row, int field, const QVariant &value) override
+    {
+        if (!m_spool || field == kName)
+            return false;
+        if (m_spool->setValue(row, field - (field > kName), value))
+            return true;
+        told();
+        return false;
+    }
+    void appendBlank() override
+    {
+        if (!m_spool)
+            m_spool = std::make_unique<AttendanceRows>(m_def, m_folder);
+        if (!m_spool->appendBlank())
+            told();
+    }
+    const AttendanceRows *spool() const { return m_spool.get(); }
+    void setSpool(std::unique_ptr<AttendanceRows> rows)
+    {
+        m_spool = std::move(rows);
+        setPosition(0);
+    }
+    const db::TableDef &def() const { return m_def; }
+    const QString &folder() const { return m_folder; }
+
+private:
+    void told() const
+    {
+        if (!m_spool->ok())
+            msgbox(QStringLiteral("W") + m_spool->error().chinese);
+    }
+    db::TableDef m_def;
+    QString m_folder;
+    QHash<QString, QString> m_names;   // employee names of SALES
+    QList<db::Column> m_columns;
+    std::unique_ptr<AttendanceRows> m_spool;
+};
+
 AttendanceImportWindow::AttendanceImportWindow(QWidget *parent) : StdForms(QStringLiteral("wkdayin"), parent)
 {
     setWindowTitle(QStringLiteral("出勤資料匯入處理"));
@@ -53,11 +124,42 @@ AttendanceImportWindow::AttendanceImportWindow(QWidget *parent) : StdForms(QStri
     addImportFileLine(this, 13, kPathLength, kind, file, browsebtn);
     loadbtn = new QPushButton(QStringLiteral("匯入資料"), this);
     place(loadbtn, 3.1, 96, 12, 1.8);
-    grid = new QTableWidget(0, int(attendanceLayoutFields().size()), this);
+    grid = new ui::XBrowse(this);
     grid->setObjectName(QStringLiteral("grid"));
-    grid->setHorizontalHeaderLabels(captions());
-    grid->verticalHeader()->setDefaultSectionSize(cellY(1.3));
+    grid->pbrowmark = QStringLiteral("110");   // the name read-only
+    for (QPushButton *b : {grid->Scmdbtn1, grid->Scmdbtn2, grid->Scmdbtn3})
+        b->hide();
+    grid->Grid1->verticalHeader()->setDefaultSectionSize(cellY(1.3));
+    grid->Grid1->horizontalHeader()->setFixedHeight(grid->Grid1->verticalHeader()->defaultSectionSize());
+    grid->setCellEditor(2, ui::keyEditor(QStringLiteral("seeksales"), QStringLiteral("SALES"), QStringLiteral("salesno")));
+    QList<ui::GridColumn> columns;
+    for (qsizetype i = 0; i < captions().size(); ++i)
+        columns << ui::GridColumn{attendanceLayoutFields().at(i), captions().at(i)};
+    grid->model()->setColumns(columns);
     place(grid, 5.6, 2, 116, 20);
+    // A name follows its employee's number.
+    connect(grid->model(), &QAbstractItemModel::dataChanged, grid, [this] { grid->Grid1->viewport()->update(); });
+    // Columns 5 to 37 take what the day picture allows and their field holds;
+    // a cell's own value taken back unchanged stays.
+    grid->cellValid = [this](int row, int column, const QVariant &value) {
+        if (column < 5)
+            return true;
+        const QString text = value.toString().trimmed();
+        if (text == grid->model()->index(row - 1, column - 1).data().toString().trimmed())
+            return true;
+        bool ok = true;
+        const Decimal d = text.isEmpty() ? Decimal() : Decimal::fromString(text, &ok);
+        if (!ok || d.round(m_dayDecimals) != d || !d.fitsNumeric(10, m_dayDecimals)) {
+            ui::errorBox(QStringLiteral("輸入的資料格式不正確:") + text, QStringLiteral("The value is not valid: ") + text);
+            return false;
+        }
+        const db::Column *c = grid->model()->fieldColumn(column - 1);
+        if (c && !d.round(c->decimals).fitsNumeric(c->width, c->decimals)) {
+            ui::errorBox(QStringLiteral("數值超過欄位寬度:") + text, QStringLiteral("Too wide for its field: ") + text);
+            return false;
+        }
+        return true;
+    };
     samplebtn = new QPushButton(QStringLiteral("範例檔"), this);
     savebtn = new QPushButton(QStringLiteral("存檔"), this);
     quitbtn = new QPushButton(QStringLiteral("放棄"), this);
@@ -76,16 +178,35 @@ AttendanceImportWindow::AttendanceImportWindow(QWidget *parent) : StdForms(QStri
     connect(quitbtn, &QPushButton::clicked, this, &ui::StdForms::release);
 }
 
+AttendanceImportWindow::~AttendanceImportWindow() = default;
+
+void AttendanceImportWindow::Load()
+{
+    // The employee box checks its numbers in this window's own SALES.
+    openPrivateSession();
+    m_dayDecimals = attendance::decimalsSetting(getmark(273, 1));
+    run().setPublic(QStringLiteral("cDaydec"), QString::number(m_dayDecimals));
+    run().setPublic(QStringLiteral("cDaypic"), attendance::dayPicture(m_dayDecimals));
+    for (int c = 4; c < grid->model()->columnCount(); ++c)
+        grid->model()->setDecimals(c, m_dayDecimals);
+}
+
 void AttendanceImportWindow::initWindowSet(const OpenArgs &args)
 {
     StdForms::initWindowSet(args);
     scriptbtn->setVisible(shell::adjustMarker(run()));
     scriptbtn->setEnabled(allowed(7));
     file->setValue(QDir::toNativeSeparators(QDir::tempPath()) + QDir::separator());
-    if (db::Database *db = database())
-        if (auto c = db->query(QStringLiteral("SELECT salesno, salesname FROM %1").arg(db::Database::quote(QStringLiteral("SALES")))))
-            for (c->first(); !c->eof(); c->skip())
-                m_names.insert(cp950::trimRight(c->value(0).toString()), cp950::trimRight(c->value(1).toString()));
+    db::Database *db = database();
+    const auto def = db ? db->tableDef(u"WKDITEM") : std::nullopt;
+    if (!def)
+        return;
+    QHash<QString, QString> names;
+    if (auto c = db->query(QStringLiteral("SELECT salesno, salesname FROM %1").arg(db::Database::quote(QStringLiteral("SALES")))))
+        for (c->first(); !c->eof(); c->skip())
+            names.insert(cp950::trimRight(c->value(0).toString()), cp950::trimRight(c->value(1).toString()));
+    m_rows = std::make_unique<Rows>(*def, run().tempFolder(), std::move(names));
+    grid->setRows(m_rows.get());
 }
 
 AttendanceFileKind AttendanceImportWindow::fileKind() const
@@ -93,66 +214,17 @@ AttendanceFileKind AttendanceImportWindow::fileKind() const
     return kind->value() == 2 ? AttendanceFileKind::Csv : kind->value() == 3 ? AttendanceFileKind::Xls : AttendanceFileKind::Txt;
 }
 
-std::vector<QVariantMap> AttendanceImportWindow::rows() const
-{
-    std::vector<QVariantMap> out;
-    const QStringList &f = attendanceLayoutFields();
-    for (int i = 0; i < grid->rowCount(); ++i) {
-        QVariantMap r;
-        for (int c = 0; c < f.size(); ++c) {
-            if (f[c] == u"salesname")
-                continue;
-            const QString t = grid->item(i, c) ? grid->item(i, c)->text().trimmed() : QString();
-            if (c == 0)
-                r.insert(f[c], datetext::parse(t, run().dateMode()));
-            else if (c < 4)
-                r.insert(f[c], t);
-            else
-                r.insert(f[c], QVariant::fromValue(Decimal::fromString(t.isEmpty() ? QStringLiteral("0") : t)));
-        }
-        out.push_back(std::move(r));
-    }
-    return out;
-}
-
-void AttendanceImportWindow::setRows(const std::vector<QVariantMap> &rows)
-{
-    const QStringList &f = attendanceLayoutFields();
-    grid->setRowCount(0);
-    grid->setRowCount(int(rows.size()));
-    for (int i = 0; i < int(rows.size()); ++i)
-        for (int c = 0; c < f.size(); ++c) {
-            const QVariant v = rows[size_t(i)].value(f[c]);
-            QString text;
-            if (c == 0)
-                text = v.toDate().isValid() ? datetext::format(v.toDate(), run().dateMode()) : QString();
-            else if (c == 2)
-                text = m_names.value(rows[size_t(i)].value(QStringLiteral("salesno")).toString());
-            else if (c < 4)
-                text = v.toString();
-            else
-                text = Decimal::fromVariant(v).toString();
-            auto *item = new QTableWidgetItem(text);
-            if (c == 2)
-                item->setFlags(item->flags() & ~Qt::ItemIsEditable);
-            grid->setItem(i, c, item);
-        }
-    if (!rows.empty())
-        grid->setCurrentCell(0, 0);
-}
-
 void AttendanceImportWindow::loadClick()
 {
-    db::Database *db = database();
-    const auto def = db ? db->tableDef(u"WKDITEM") : std::nullopt;
-    if (!def)
+    if (!m_rows)
         return;
-    const AttendanceLoad l = loadAttendanceFile(file->value(), fileKind(), *def);
+    AttendanceLoad l = loadAttendanceFile(file->value(), fileKind(), m_rows->def(), m_rows->folder());
     if (!l.ok) {
         msgbox(l.message);
         return;
     }
-    setRows(l.rows);
+    m_rows->setSpool(std::move(l.rows));
+    grid->setRows(m_rows.get());
     if (!l.problems.isEmpty())
         msgbox(QStringLiteral("W下列資料未匯入:\n") + l.problems.text(englishMode()));
 }
@@ -170,9 +242,11 @@ void AttendanceImportWindow::sampleClick()
 void AttendanceImportWindow::saveClick()
 {
     db::Database *db = database();
-    if (!db)
+    if (!db || !m_rows)
         return;
-    const AttendanceImportResult r = saveAttendance(*db, rows(), today(), getmark(366, 1).toUpper());
+    const AttendanceRows none(m_rows->def(), m_rows->folder());
+    const AttendanceRows &rows = m_rows->spool() ? *m_rows->spool() : none;
+    const AttendanceImportResult r = saveAttendance(*db, rows, today(), getmark(366, 1).toUpper());
     msgbox(r.message);
     if (r.message != u"S 沒有資料可匯入")
         release();

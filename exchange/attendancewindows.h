@@ -7,11 +7,12 @@
 #include "ui/entryboxes.h"
 #include "ui/pchoice.h"
 #include "ui/stdforms.h"
+#include "ui/xbrowse.h"
 
 #include <QPushButton>
-#include <QTableWidget>
 
 #include <functional>
+#include <memory>
 
 namespace qevra::exchange {
 
@@ -19,25 +20,29 @@ class AttendanceImportWindow : public ui::StdForms {
     Q_OBJECT
 public:
     explicit AttendanceImportWindow(QWidget *parent = nullptr);
+    ~AttendanceImportWindow() override;
     ui::OpKey *kind;                       // 1 TXT, 2 CSV, 3 XLS
     ui::GetKey *file;
     QPushButton *browsebtn, *loadbtn, *samplebtn, *savebtn, *quitbtn;
     QPushButton *scriptbtn;   // the site script, shown with sysinit.set
-    QTableWidget *grid;
+    // The rows to import: the file's, spooled (attendancerows.h), drawn as
+    // they are shown; column 3 the name SALES holds, the only one read-only.
+    ui::XBrowse *grid;
     std::function<QString()> chooseFile;
 
-    std::vector<QVariantMap> rows() const;
-    void setRows(const std::vector<QVariantMap> &rows);
     void loadClick();
     void sampleClick();
     void saveClick();
 
 protected:
+    void Load() override;
     void initWindowSet(const OpenArgs &args) override;
 
 private:
+    class Rows;
     AttendanceFileKind fileKind() const;
-    QHash<QString, QString> m_names;       // employee names of SALES
+    std::unique_ptr<Rows> m_rows;
+    int m_dayDecimals = 0;
 };
 
 class AttendanceTransferWindow : public ui::StdForms {

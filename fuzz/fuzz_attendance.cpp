@@ -40,14 +40,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QString path = QDir(store->dir()).filePath(QString::fromLatin1(names[k]));
     if (!fuzz::writeInput(path, reinterpret_cast<const char *>(data + 1), qsizetype(size - 1)))
         return 0;
-    const AttendanceLoad load = loadAttendanceFile(path, kinds[k], *store->db().tableDef(u"WKDITEM"));
+    const AttendanceLoad load = loadAttendanceFile(path, kinds[k], *store->db().tableDef(u"WKDITEM"), store->dir());
     if (!load.ok) {
         if (load.message.isEmpty())
             __builtin_trap(); // a refusal says why
         return 0;
     }
     const QStringList before = store->picture();
-    const AttendanceImportResult r = saveAttendance(store->db(), load.rows, QDate(2024, 1, 15), QStringLiteral("A"));
+    const AttendanceImportResult r = saveAttendance(store->db(), *load.rows, QDate(2024, 1, 15), QStringLiteral("A"));
     if (!r.ok) {
         if (r.message.isEmpty() || store->picture() != before)
             __builtin_trap(); // refused means nothing changed

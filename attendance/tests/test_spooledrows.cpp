@@ -40,9 +40,11 @@ TEST(SpooledRows, RowsComeBackWithTheirTypesAndTheFirstOfTwoNames)
 
 TEST(SpooledSort, RowsComeInKeyOrderThoseOfOneKeyAsTheyCame)
 {
-    // Few rows (held in memory) and enough for runs merged in two levels.
-    for (const int count : {7, 600, 9000}) {
-        SpooledSort sort({character("key", 10), character("seq", 10)});
+    // Few rows (held in memory) and enough for runs merged in two levels;
+    // the last with runs of 64 rows, each row handed over with its key.
+    for (const int count : {7, 600, 9000, 5000}) {
+        const bool keyed = count == 5000;
+        SpooledSort sort({character("key", 10), character("seq", 10)}, keyed ? 64 : 512);
         unsigned seed = 11;
         for (int i = 0; i < count; ++i) {
             seed = seed * 1103515245u + 12345u;
@@ -53,16 +55,21 @@ TEST(SpooledSort, RowsComeInKeyOrderThoseOfOneKeyAsTheyCame)
         }
         int last = -1, rows = 0;
         QByteArray lastKey;
-        ASSERT_TRUE(sort.finish([&](QList<QVariant> &&row) {
+        auto step = [&](const QByteArray *given, QList<QVariant> &&row) {
             EXPECT_EQ(row.size(), 2);
             const QByteArray key = QByteArray::fromHex(row[0].toString().toLatin1());
+            if (given)
+                EXPECT_EQ(*given, key);
             const int seq = row[1].toInt();
             EXPECT_TRUE(rows == 0 || lastKey < key || (lastKey == key && last < seq)) << count << " at " << rows;
             lastKey = key;
             last = seq;
             ++rows;
             return true;
-        })) << sort.error().toStdString();
+        };
+        const bool sorted = keyed ? sort.finishKeyed([&](const QByteArray &key, QList<QVariant> &&row) { return step(&key, std::move(row)); })
+                                  : sort.finish([&](QList<QVariant> &&row) { return step(nullptr, std::move(row)); });
+        ASSERT_TRUE(sorted) << sort.error().toStdString();
         EXPECT_EQ(rows, count);
     }
 }

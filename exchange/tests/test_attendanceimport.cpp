@@ -26,6 +26,31 @@ namespace {
 QVariant num(const char *v) { return QVariant::fromValue(Decimal::fromString(QString::fromLatin1(v))); }
 QString dec(const QVariant &v, int d) { return Decimal::fromVariant(v).toString(d); }
 
+// A spooled row by its fields' names.
+QVariantMap rowOf(const AttendanceRows &rows, int i)
+{
+    QVariantList values;
+    EXPECT_TRUE(rows.read(i, &values));
+    QVariantMap out;
+    for (int c = 0; c < values.size(); ++c)
+        out.insert(rows.columns().at(c).name, values[c]);
+    return out;
+}
+
+// The save of rows given by their fields' names, spooled as a load spools them.
+AttendanceImportResult saveAttendance(db::Database &db, const std::vector<QVariantMap> &rows, const QDate &today,
+                                      const QString &letter)
+{
+    AttendanceRows spool(*db.tableDef(u"WKDITEM"), QDir::tempPath());
+    for (const QVariantMap &r : rows) {
+        QVariantList values;
+        for (const db::Column &c : spool.columns())
+            values << r.value(c.name);
+        EXPECT_TRUE(spool.append(values)) << spool.error().chinese.toStdString();
+    }
+    return exchange::saveAttendance(db, spool, today, letter);
+}
+
 class AttendanceImport : public qevra::ui::test::StoreTest {
 protected:
     void SetUp() override
@@ -70,11 +95,11 @@ TEST_P(AttendanceImport, TheSamplesLoadBackEqual)
             ASSERT_TRUE(f.open(QIODevice::ReadOnly));
             EXPECT_EQ(f.readAll(), expected);
         }
-        const AttendanceLoad l = loadAttendanceFile(path, kind, item());
+        const AttendanceLoad l = loadAttendanceFile(path, kind, item(), dir);
         ASSERT_TRUE(l.ok) << l.message.toStdString();
         EXPECT_TRUE(l.problems.isEmpty()) << l.problems.text(false).toStdString();
-        ASSERT_EQ(l.rows.size(), 1u) << path.toStdString();
-        const QVariantMap &r = l.rows[0];
+        ASSERT_EQ(l.rows->count(), 1) << path.toStdString();
+        const QVariantMap r = rowOf(*l.rows, 0);
         EXPECT_EQ(r.value(u"tradedate"_s).toDate(), today);
         EXPECT_EQ(r.value(u"salesno"_s).toString(), u"E01"_s);
         EXPECT_EQ(r.value(u"worktype"_s).toString(), u"晚班"_s);
@@ -92,18 +117,18 @@ TEST_P(AttendanceImport, ValuesAreRoundedToTheirFieldOrRefuseTheirRow)
     csv += "20240104,E0123456789X,x,D,1,0,0,0,0,0,0\r\n";   // number too long
     csv += "20240105,E01,x,D,abc,0,0,0,0,0,0\r\n";          // not a number
     const QString path = write("day.csv", csv);
-    const AttendanceLoad l = loadAttendanceFile(path, AttendanceFileKind::Csv, item());
+    const AttendanceLoad l = loadAttendanceFile(path, AttendanceFileKind::Csv, item(), dir);
     ASSERT_TRUE(l.ok);
-    ASSERT_EQ(l.rows.size(), 1u);
-    EXPECT_EQ(dec(l.rows[0].value(u"ot1h"_s), 2), u"3.13"_s);
-    EXPECT_EQ(dec(l.rows[0].value(u"latert"_s), 0), u"2"_s);
+    ASSERT_EQ(l.rows->count(), 1);
+    EXPECT_EQ(dec(rowOf(*l.rows, 0).value(u"ot1h"_s), 2), u"3.13"_s);
+    EXPECT_EQ(dec(rowOf(*l.rows, 0).value(u"latert"_s), 0), u"2"_s);
     ASSERT_EQ(l.problems.size(), 3);
     EXPECT_EQ(l.problems.at(0).row, 2);
     EXPECT_EQ(l.problems.at(0).field, u"workday"_s);
     EXPECT_EQ(l.problems.at(1).field, u"salesno"_s);
     EXPECT_EQ(l.problems.at(2).field, u"workday"_s);
 
-    EXPECT_EQ(loadAttendanceFile(path, AttendanceFileKind::Txt, item()).message,
+    EXPECT_EQ(loadAttendanceFile(path, AttendanceFileKind::Txt, item(), dir).message,
               u"S所選擇匯入的檔案,與選擇的標準型態不一致,無法匯入"_s);
 }
 
@@ -116,9 +141,9 @@ TEST_P(AttendanceImport, TheFirstProblemsAreKeptAndTheRestCounted)
     for (int i = 0; i < 250; ++i)
         csv += "20240102,E01,x,D,abc\r\n";
     csv += "20240103,E01,x,D,1\r\n";
-    const AttendanceLoad l = loadAttendanceFile(write("bad.csv", csv), AttendanceFileKind::Csv, item());
+    const AttendanceLoad l = loadAttendanceFile(write("bad.csv", csv), AttendanceFileKind::Csv, item(), dir);
     ASSERT_TRUE(l.ok) << l.message.toStdString();
-    EXPECT_EQ(l.rows.size(), 1u);
+    EXPECT_EQ(l.rows->count(), 1);
     EXPECT_EQ(l.problems.size(), kImportShownProblems);
     EXPECT_EQ(l.problems.dropped(), 250 - kImportShownProblems);
     EXPECT_EQ(l.problems.at(0).row, 1);
@@ -126,12 +151,66 @@ TEST_P(AttendanceImport, TheFirstProblemsAreKeptAndTheRestCounted)
 
     QByteArray line = QByteArray("20240102") + QByteArray("E01").leftJustified(30) + QByteArray("2.000").rightJustified(13);
     QByteArray txt = line.leftJustified(467) + QByteArray(1 << 20, '7') + "\r\n" + line.leftJustified(467) + "\r\n";
-    const AttendanceLoad t = loadAttendanceFile(write("long.txt", txt), AttendanceFileKind::Txt, item());
+    const AttendanceLoad t = loadAttendanceFile(write("long.txt", txt), AttendanceFileKind::Txt, item(), dir);
     ASSERT_TRUE(t.ok) << t.message.toStdString();
     EXPECT_TRUE(t.problems.isEmpty()) << t.problems.text(false).toStdString();
-    ASSERT_EQ(t.rows.size(), 2u);
-    for (const QVariantMap &r : t.rows)
-        EXPECT_EQ(dec(r.value(u"workday"_s), 0), u"2"_s);
+    ASSERT_EQ(t.rows->count(), 2);
+    for (int i = 0; i < t.rows->count(); ++i)
+        EXPECT_EQ(dec(rowOf(*t.rows, i).value(u"workday"_s), 0), u"2"_s);
+}
+
+// A file of more records than the bound (the largest installation's month,
+// here a small one) is refused whole naming it, its spool gone; blank
+// records do not count.
+TEST_P(AttendanceImport, AFileOverTheBoundIsRefusedNamingIt)
+{
+    QByteArray csv = "tradedate,salesno,salesname,worktype,workday\r\n";
+    for (int i = 0; i < 6; ++i)
+        csv += "20240102,E01,x,D,1\r\n,,,,\r\n";
+    const QString path = write("six.csv", csv);
+    EXPECT_EQ(loadAttendanceFile(path, AttendanceFileKind::Csv, item(), dir, 6).rows->count(), 6);
+    const AttendanceLoad l = loadAttendanceFile(path, AttendanceFileKind::Csv, item(), dir, 5);
+    EXPECT_FALSE(l.ok);
+    EXPECT_EQ(l.message, u"W檔案超過 5 筆出勤資料,請分批匯入"_s);
+    EXPECT_FALSE(l.rows);
+    EXPECT_TRUE(QDir(dir).entryList({u"qevra-wkdayin-*"_s}).isEmpty());
+}
+
+// Spooled rows give back what they were given, as WKDITEM keeps it: text of
+// a character Big5 lacks, negative and rounded numbers, the empty date; a
+// number too wide for its field is refused, the row as it was; a row edited
+// far from those read stays edited when read again in order.
+TEST_P(AttendanceImport, SpooledRowsKeepTheirValues)
+{
+    AttendanceRows rows(item(), dir);
+    const int no = rows.columnIndex(u"salesno"), date = rows.columnIndex(u"tradedate"), ot = rows.columnIndex(u"ot1h"),
+              note = rows.columnIndex(u"pnote15"), late = rows.columnIndex(u"latert");
+    for (int i = 0; i < 300; ++i) {
+        QVariantList v(rows.columns().size());
+        v[no] = i == 7 ? u"堃E\U00020000"_s : QStringLiteral("E%1").arg(i);
+        v[date] = i == 7 ? QDate() : QDate(2024, 1, 1).addDays(i);
+        v[ot] = num("-3.125");
+        v[note] = num("123456789.12345");
+        v[late] = num("1.6");
+        ASSERT_TRUE(rows.append(v)) << rows.error().chinese.toStdString();
+    }
+    ASSERT_TRUE(rows.flush());
+    EXPECT_EQ(rows.value(7, no).toString(), u"堃E\U00020000"_s);
+    EXPECT_FALSE(rows.value(7, date).toDate().isValid());
+    EXPECT_EQ(rows.value(299, date).toDate(), QDate(2024, 1, 1).addDays(299));
+    EXPECT_EQ(dec(rows.value(5, ot), -1), u"-3.13"_s);
+    EXPECT_EQ(dec(rows.value(5, note), -1), u"123456789.1235"_s);
+    EXPECT_EQ(dec(rows.value(5, late), -1), u"2"_s);
+    EXPECT_FALSE(rows.setValue(250, ot, num("12345.5")));
+    EXPECT_TRUE(rows.ok());
+    EXPECT_EQ(dec(rows.value(250, ot), -1), u"-3.13"_s);
+    ASSERT_TRUE(rows.setValue(250, ot, num("4.5")));
+    QVariantList v;
+    for (int i = 0; i < rows.count(); ++i) {
+        ASSERT_TRUE(rows.read(i, &v));
+        EXPECT_EQ(dec(v[ot], -1), i == 250 ? u"4.50"_s : u"-3.13"_s) << i;
+    }
+    EXPECT_EQ(rows.count(), 300);
 }
 
 TEST_P(AttendanceImport, OneDocumentPerEmployeeWithItsTotalsAndCounters)
