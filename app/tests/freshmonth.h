@@ -57,9 +57,11 @@ protected:
         b->Text1->setText(text);
         emit b->Text1->editingFinished();
     }
-    // An employee as the clerk adds one: name, department, start, dependants,
-    // base pay (which grades the insured amounts), the structure's items.
-    QString addEmployee(const QString &name, int basePay, int dependants, const QDate &start = QDate(2025, 7, 1))
+    // An employee as the clerk adds one: name, department, start (and the
+    // last day, when given), dependants, base pay (which grades the insured
+    // amounts), the structure's items.
+    QString addEmployee(const QString &name, int basePay, int dependants, const QDate &start = QDate(2025, 7, 1),
+                        const QDate &last = {})
     {
         auto *w = open<personnel::EmployeeWindow>("sales", 2, 1);
         if (!w)
@@ -70,6 +72,8 @@ protected:
         dept->setCurrentIndex(dept->findData(u"A100"_s));
         emit dept->activated(dept->currentIndex());
         type(w, "startdate", run().dateText(start));
+        if (last.isValid())
+            type(w, "leftdate", run().dateText(last));
         type(w, "people1", QString::number(dependants));
         type(w, "people2", QString::number(dependants));
         w->pages->setCurrentIndex(1);

@@ -145,6 +145,25 @@ TEST_P(FirstMonth, AHireInTheMonthIsPaidByDaysAndHisHealthPremiumWhole)
     w->release();
 }
 
+// A leaver on the 15th of January on a fresh installation: paid 15 days of
+// the month, and no health premium, owed only where the employee is insured
+// at the month's end ([19] 否); the whole month's would be 42,000 x 5.17 % x
+// 30 % = 651.
+TEST_P(FirstMonth, ALeaverInTheMonthOwesNoHealthPremium)
+{
+    UiEnv ui;
+    const Installation inst = installation(ui, "firstleaver");
+    ScopedRunEnv env{inst};
+    firstStart(env, inst, QDate(2027, 2, 5));
+    addDepartment();
+    const QString e = addEmployee(u"林美玲"_s, 42000, 0, QDate(2025, 7, 1), QDate(2027, 1, 15));
+    ASSERT_FALSE(e.isEmpty());
+    pay(QDate(2027, 1, 1), QDate(2027, 2, 5));
+    // 42,000 / 30 x 15 = 21,000.
+    EXPECT_EQ(stored("SELECT SUM(price) FROM \"PAYITEMA\" WHERE salesno = ? AND sitemno = '001'", e), Decimal(21000));
+    EXPECT_EQ(stored("SELECT COALESCE(SUM(price), 0) FROM \"PAYITEMB\" WHERE salesno = ? AND sitemno = '007'", e), Decimal(0));
+}
+
 // December on a fresh installation with the overtime settlement on: 2 hours
 // of class 1, 1 of class 2 and 8 rest-day hours, settled into an allowance
 // document through the settlement window and then paid by the month's run,

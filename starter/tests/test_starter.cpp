@@ -335,6 +335,8 @@ TEST(StarterStore, TheRolesOnlyBesideANewDatabase)
         {u"2", 371, 1, u"1", u"1"},      {u"7", 106, 6, u"002.11", u"002.11"}, {u"7", 112, 6, u"004.00", u"004.00"},
         {u"7", 96, 10, u"10000000  ", u"10000000  "}, {u"7", 184, 10, u"29500     ", u"29500     "},
         {u"2", 366, 5, u"06.00", u"06.00"},
+        // [19] 否: no health premium for a month the employee leaves before its end.
+        {u"2", 182, 1, u"1", u"1"},
         // With the items: part months computed ([25]), the statements net of deductions ([24]).
         {u"2", 61, 1, u"1", u"0"},       {u"2", 60, 1, u"1", u"0"},
         // Seniority counted from the start date.
@@ -355,6 +357,25 @@ TEST(StarterStore, TheRolesOnlyBesideANewDatabase)
             EXPECT_EQ(getNmark(env, s.store, s.pos, s.len), QString::fromUtf16(withItems ? s.withItems : s.without))
                 << QString::fromUtf16(s.store).toStdString() << ' ' << s.pos;
     }
+}
+
+// A store on file keeps what it holds: an installation that charges the
+// leaver's health premium ([19] 是) still does after a new start.
+TEST(StarterStore, AStoredStoreKeepsItsSettings)
+{
+    const QString home = qevra::test::freshDir(u"kept"_s);
+    {
+        ScopedRunEnv env{Installation(home)};
+        env.freshStore = [](RunEnv &e) { starter::writeFreshStore(e, true); };
+        env.Init(1);
+        setNmark(env, u"2", 182, u"0");
+        env.saveStore(RunEnv::Writer::Program);
+        env.Init(0);
+    }
+    ScopedRunEnv env{Installation(home)};
+    env.freshStore = [](RunEnv &e) { starter::writeFreshStore(e, true); };
+    env.Init(1);
+    EXPECT_EQ(getNmark(env, u"2", 182, 1), u"0");
 }
 
 } // namespace
