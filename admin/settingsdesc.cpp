@@ -299,6 +299,9 @@ QList<SettingRow> buildRows()
                 r.marks |= kFixedItem;
             if (attendance.contains(r.tag))
                 r.marks |= kAttendanceReport;
+            // The run books loan repayments under it: a code that names no item books them nowhere.
+            if (r.tag == u"[22]")
+                r.check = SettingCheck::Item;
         }
     }
     b.code("[29]", u"[29]勞退提撥金", "2", 360, 3);

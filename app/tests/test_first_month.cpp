@@ -7,6 +7,8 @@
 // its windows again after the new start and pays the month.
 #include "admin/backupwindow.h"
 #include "app/tests/freshmonth.h"
+#include "payroll/loanwindows.h"
+#include "payroll/sitemwindow.h"
 #include "shell/startup.h"
 #include "starter/freshinstall.h"
 
@@ -162,6 +164,99 @@ TEST_P(FirstMonth, ALeaverInTheMonthOwesNoHealthPremium)
     // 42,000 / 30 x 15 = 21,000.
     EXPECT_EQ(stored("SELECT SUM(price) FROM \"PAYITEMA\" WHERE salesno = ? AND sitemno = '001'", e), Decimal(21000));
     EXPECT_EQ(stored("SELECT COALESCE(SUM(price), 0) FROM \"PAYITEMB\" WHERE salesno = ? AND sitemno = '007'", e), Decimal(0));
+}
+
+// An advance repaid through the month's run on a fresh installation, whose
+// statements are net of deductions ([24] 含減項): the repayment of 2,000 is
+// deducted from the pay, but repays a loan and lowers no income; the year's
+// statement declares the pay, 30,000. The loan item is a salary item of its
+// own, named in [22], which takes no code that names none.
+TEST_P(FirstMonth, ALoanRepaidThroughTheRunLowersNoDeclaredIncome)
+{
+    UiEnv ui;
+    const Installation inst = installation(ui, "firstloan");
+    ScopedRunEnv env{inst};
+    firstStart(env, inst, QDate(2027, 2, 5));
+    addDepartment();
+    const QString e = addEmployee(u"錢多多"_s, 30000, 0);
+    ASSERT_FALSE(e.isEmpty());
+
+    // 薪資項目建立: the deduction 016 借支, without a condition.
+    {
+        auto *w = open<payroll::SitemWindow>("sitem", 6, 1);
+        ASSERT_TRUE(w);
+        w->cmdmenu1->editbtn->click();
+        w->xbrowse1->appendLine();
+        db::Cursor *v = w->rows();
+        v->setValue(u"sitemno", u"016"_s);
+        v->setValue(u"itemtype", u"-"_s);
+        v->setValue(u"itemname", u"借支"_s);
+        w->cmdmenu1->savebtn->click();
+        EXPECT_EQ(shownMessages().last(), u"存檔完畢!");
+        w->release();
+    }
+    // 基本計薪設定 [22]: a code of no item is refused, then 016 is taken.
+    {
+        auto *w = open<admin::SettingsWindow>("basemark", 6, 2);
+        ASSERT_TRUE(w);
+        auto *code = qobject_cast<QLineEdit *>(w->control(2, u"[22]"_s));
+        ASSERT_TRUE(code);
+        code->setText(u"061"_s);
+        EXPECT_FALSE(w->save());
+        EXPECT_EQ(shownMessages().last(), u"[22]借支科目:科目代號061不在薪資項目檔內");
+        EXPECT_EQ(getmark(368, 3).trimmed(), u"");
+        code->setText(u"016"_s);
+        ASSERT_TRUE(w->save()) << shownMessages().join(u'|').toStdString();
+        w->release();
+    }
+    EXPECT_EQ(getmark(368, 3), u"016");
+    // 借支科目建立: the subject 0001.
+    addCode("bitem", 1, 3, {{u"bitemno", u"0001"_s}, {u"bitemname", u"預支"_s}});
+    // 員工借支管理: 10,000 advanced on 0116.01.05.
+    QString advance;
+    {
+        auto *w = open<payroll::SalbwWindow>("salbw", 6, 7);
+        ASSERT_TRUE(w);
+        w->cmdmenu1->newbtn->click();
+        w->tradedate->setValue(QDate(2027, 1, 5));
+        w->xbrowse1->enterGrid();
+        db::Cursor *l = w->records()->item(0);
+        l->setValue(u"salesno", e);
+        l->setValue(u"bitemno", u"0001"_s);
+        l->setValue(u"bwprice", dec(10000));
+        boxes->answer(button::No);   // 存檔完畢!是否繼續
+        w->cmdmenu1->savebtn->click();
+        ASSERT_EQ(w->pcondflag(), 2) << shownMessages().join(u'|').toStdString();
+        advance = w->records()->main()->text(u"tradeno").trimmed();
+        w->release();
+    }
+    // 還款資料管理: 2,000 of it repaid through pay (合併薪資) on 0116.01.25.
+    {
+        auto *w = open<payroll::SalbkWindow>("salbk", 6, 8);
+        ASSERT_TRUE(w);
+        w->cmdmenu1->newbtn->click();
+        w->tradedate->setValue(QDate(2027, 1, 25));
+        w->opkey1->setValue(2);
+        w->xbrowse1->enterGrid();
+        db::Cursor *l = w->records()->item(0);
+        l->setValue(u"bwno", advance);
+        l->setValue(u"salesno", e);
+        l->setValue(u"bitemno", u"0001"_s);
+        l->setValue(u"saleprice", dec(2000));
+        boxes->answer(button::No);   // 存檔完成,是否繼續
+        w->cmdmenu1->savebtn->click();
+        ASSERT_EQ(w->pcondflag(), 2) << shownMessages().join(u'|').toStdString();
+        w->release();
+    }
+
+    pay(QDate(2027, 1, 1), QDate(2027, 2, 5));
+    EXPECT_EQ(stored("SELECT SUM(price) FROM \"PAYITEMB\" WHERE salesno = ? AND sitemno = '016'", e), Decimal(2000));
+    QStringList amounts;
+    auto *t = yearsStatement(2027, amounts);
+    ASSERT_TRUE(t);
+    EXPECT_EQ(amounts, QStringList{e + u":30000"_s}) << "the pay, not 30,000 - 2,000";
+    t->cmdmenu1->abortbtn->click();
+    t->release();
 }
 
 // December on a fresh installation with the overtime settlement on: 2 hours
