@@ -310,6 +310,110 @@ TEST_P(FirstMonth, SettledOvertimeIsPaidOnceAndRestDaysAtTheirRates)
     EXPECT_FALSE(runEnd.contains(u"王小明]第"_s)) << runEnd.toStdString();
 }
 
+// December at 45,800 (45,800 / 30 / 8 = 190.8333 an hour): 2 hours of class
+// 1 and 1 of class 2 on Tuesday the 1st, 10 rest-day hours on Saturday the
+// 12th and 3 on Saturday the 19th. Each rest day is priced by its own hours:
+// 190.8333 x (2 x 1.34 + 6 x 1.67 + 2 x 2.67) = 3,442.63 and 190.8333 x
+// (2 x 1.34 + 1.67) = 830.13, 4,273 (as one day of 13 hours: 4,971); class 1
+// 2 x 190.8333 x 1.34 = 511, class 2 190.8333 x 1.67 = 319.
+class December : public FirstMonth {
+protected:
+    // The first start on 0115.12.28, a department, the settlement wizard on.
+    void startDecember(ScopedRunEnv &env, const Installation &inst)
+    {
+        firstStart(env, inst, QDate(2026, 12, 28));
+        addDepartment();
+        setNmark(env, u"7", 82, u"1");   // 加班補休精靈 啟動
+    }
+    QString employeeOfDecember(const QString &name)
+    {
+        const QString e = addEmployee(name, 45800, 0);
+        addAttendance(e, {{{"tradedate", QDate(2026, 12, 1)}, {"workday", dec(1)}, {"ot1h", dec(2)}, {"ot2h", dec(1)}},
+                          {{"tradedate", QDate(2026, 12, 12)}, {"ot4h", dec(10)}},
+                          {{"tradedate", QDate(2026, 12, 19)}, {"ot4h", dec(3)}}});
+        return e;
+    }
+    // A settlement's item page, "code:amount" a line.
+    static QStringList itemPage(payroll::OttranWindow *o)
+    {
+        QStringList out;
+        db::Cursor *items = o->records()->item(1);
+        for (int i = 0; i < items->rowCount(); ++i) {
+            items->goTo(i);
+            out << items->text(u"sitemno").trimmed() + u':' + Decimal::fromVariant(items->value(u"payprice")).toString();
+        }
+        return out;
+    }
+    // A new settlement of December calculated and saved.
+    QStringList settleAndSave(const QString &e)
+    {
+        auto *o = settleDecember(e);
+        if (!o)
+            return {};
+        o->calcbtn->click();
+        const QStringList page = itemPage(o);
+        boxes->answer(button::No);   // 存檔完成,是否繼續
+        o->cmdmenu1->savebtn->click();
+        EXPECT_EQ(o->pcondflag(), 2) << shownMessages().join(u'|').toStdString();
+        o->release();
+        return page;
+    }
+};
+
+// Rest-day hours are priced day by day, by the settlement and by the run's
+// own lines alike.
+TEST_P(December, RestDaysArePricedByEachDaysHours)
+{
+    UiEnv ui;
+    const Installation inst = installation(ui, "restdays");
+    ScopedRunEnv env{inst};
+    startDecember(env, inst);
+    const QString e1 = employeeOfDecember(u"王小明"_s);
+    const QString e2 = employeeOfDecember(u"李大華"_s);
+    ASSERT_FALSE(e1.isEmpty());
+    ASSERT_FALSE(e2.isEmpty());
+    EXPECT_EQ(settleAndSave(e1), (QStringList{u"002:511"_s, u"003:319"_s, u"015:4273"_s}));
+    pay(QDate(2026, 12, 1), QDate(2026, 12, 28));
+    for (const QString &e : {e1, e2})
+        EXPECT_EQ(lines("PAYITEMA", e), (QStringList{u"001:45800"_s, u"002:511"_s, u"003:319"_s, u"015:4273"_s}))
+            << e.toStdString();
+}
+
+// December settled, then 加班轉補休管理 opened again for December: 加班代入
+// brings in none of the hours document 000001 took and names them; the
+// second settlement pays nothing, the run pays each hour once.
+TEST_P(December, ASecondSettlementOfTheMonthTakesNoHourAgain)
+{
+    UiEnv ui;
+    const Installation inst = installation(ui, "settledtwice");
+    ScopedRunEnv env{inst};
+    startDecember(env, inst);
+    const QString e = employeeOfDecember(u"王小明"_s);
+    ASSERT_FALSE(e.isEmpty());
+    EXPECT_EQ(settleAndSave(e), (QStringList{u"002:511"_s, u"003:319"_s, u"015:4273"_s}));
+
+    auto *o = settleDecember(e);
+    ASSERT_TRUE(o);
+    EXPECT_EQ(shownMessages().last(), u"下列加班時數已由其他加班單轉出,未再代入:\n員工%1 第1類加班2小時 第2類加班1小時 "
+                                      u"假日加班13小時 已由加班單000001轉出"_s.arg(e));
+    db::Cursor *brought = o->records()->item(0);
+    ASSERT_EQ(brought->rowCount(), 1);
+    brought->first();
+    for (const char *f : {"toth13", "toth4", "coth1", "coth2", "coth4"})
+        EXPECT_TRUE(Decimal::fromVariant(brought->value(QString::fromLatin1(f))).isZero()) << f;
+    o->calcbtn->click();
+    EXPECT_EQ(itemPage(o), QStringList{});
+    boxes->answer(button::No);   // 存檔完成,是否繼續
+    o->cmdmenu1->savebtn->click();
+    EXPECT_EQ(o->pcondflag(), 2) << shownMessages().join(u'|').toStdString();
+    o->release();
+
+    EXPECT_EQ(stored("SELECT SUM(payprice) FROM \"WKPITEM\" WHERE salesno = ?", e), Decimal(511 + 319 + 4273));
+    pay(QDate(2026, 12, 1), QDate(2026, 12, 28));
+    EXPECT_EQ(lines("PAYITEMA", e), (QStringList{u"001:45800"_s, u"002:511"_s, u"003:319"_s, u"015:4273"_s}));
+    EXPECT_EQ(stored("SELECT amounta FROM \"PAY\" WHERE salesno = ?", e), Decimal(45800 + 511 + 319 + 4273));
+}
+
 // Back up, add an employee, restore: after the new start the employee window
 // opens on the backup's employees in their order and January is paid.
 TEST_P(FirstMonth, ARestoredInstallationOpensItsWindowsAndPays)
@@ -426,5 +530,6 @@ TEST_P(FirstMonth, OvertimeEnteredAfterTheSettlementIsPaidOnce)
 }
 
 QEVRA_UI_BOTH_BACKENDS(FirstMonth);
+QEVRA_UI_BOTH_BACKENDS(December);
 
 } // namespace
