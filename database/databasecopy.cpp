@@ -184,13 +184,14 @@ bool swapRestore(Database &live, QString *error)
     const QString replaced = schema + QStringLiteral("_replaced");
     // The swap: the live name goes to the restored tables in one commit,
     // with the sort key made again under that name (its text names its
-    // schema), and tried on a text its helper keys before the commit.
+    // schema), and tried on a text its helper keys before the commit; the
+    // other stations hear of it at the commit.
     const bool swapped = live.transaction()
                          && live.exec(QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(Database::quote(replaced)))
                          && live.exec(QStringLiteral("ALTER SCHEMA %1 RENAME TO %2").arg(Database::quote(schema), Database::quote(replaced)))
                          && live.exec(QStringLiteral("ALTER SCHEMA %1 RENAME TO %2")
                                           .arg(Database::quote(restoreSchema(live)), Database::quote(schema)))
-                         && live.createSortKey() && sortKeyWorks(live) && live.commit();
+                         && live.createSortKey() && sortKeyWorks(live) && live.announceRestore() && live.commit();
     if (!swapped) {
         *error = live.lastError();
         if (live.inTransaction())
