@@ -300,6 +300,32 @@ bool endedByServer(PGconn *c)
     return PQstatus(c) == CONNECTION_BAD;
 }
 
+// qevra_fits(value, width, decimals, name): the value when it fits a numeric
+// field of that width and scale, else the statement fails naming the field
+// (SQLite keeps any number a column is given; the server refuses it).
+void sqliteFits(sqlite3_context *context, int, sqlite3_value **argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(context);
+        return;
+    }
+    const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(argv[0]));
+    const QString value = QString::fromUtf8(text ? text : "");
+    bool ok = false;
+    const Decimal d = Decimal::fromString(value, &ok);
+    if (ok && d.fitsNumeric(sqlite3_value_int(argv[1]), sqlite3_value_int(argv[2]))) {
+        sqlite3_result_value(context, argv[0]);
+        return;
+    }
+    const auto *name = reinterpret_cast<const char *>(sqlite3_value_text(argv[3]));
+    const QByteArray why = QStringLiteral("%1: %2 does not fit N(%3,%4)")
+                               .arg(QString::fromUtf8(name ? name : ""), value)
+                               .arg(sqlite3_value_int(argv[1]))
+                               .arg(sqlite3_value_int(argv[2]))
+                               .toUtf8();
+    sqlite3_result_error(context, why.constData(), int(why.size()));
+}
+
 } // namespace
 
 QSqlDatabase Database::current() const
@@ -387,8 +413,11 @@ bool Database::setupSqlite()
         return false;
     }
     sqlite3 *handle = *static_cast<sqlite3 *const *>(h.constData());
-    if (sqlite3_create_collation_v2(handle, "BIG5", SQLITE_UTF8, nullptr, big5Collate, nullptr) != SQLITE_OK) {
-        m_error = QStringLiteral("cannot register the BIG5 collation");
+    if (sqlite3_create_collation_v2(handle, "BIG5", SQLITE_UTF8, nullptr, big5Collate, nullptr) != SQLITE_OK
+        || sqlite3_create_function_v2(handle, "qevra_fits", 4, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_DIRECTONLY, nullptr,
+                                      sqliteFits, nullptr, nullptr, nullptr)
+               != SQLITE_OK) {
+        m_error = QStringLiteral("cannot register the BIG5 collation and the range check");
         return false;
     }
     QSqlQuery q(d);

@@ -18,20 +18,21 @@ QString schemaOf(const Database &db)
 }
 
 // Every catalogue table `from` holds appended into `to`, inside the caller's
-// transactions.
+// transactions: its rows as stored, a number outside its field's range too
+// (SQLite kept them). The reason of a failure in the clerk's words.
 bool copyTables(Database &to, Database &from, QString *error)
 {
     if (const QString odd = unlikeCatalogue(from); !odd.isEmpty()) {
-        *error = QStringLiteral("%1: not a table of stored columns").arg(odd);
+        *error = QStringLiteral("資料表 %1 不是只存放欄位值的資料表").arg(odd);
         return false;
     }
     for (const TableSpec *t : applicationTables()) {
         const QString name = QString::fromLatin1(t->name);
         if (!from.tableExists(name))
             continue;
-        const TransferResult r = appendFromTable(to, name, from, name);
+        const TransferResult r = appendFromTable(to, name, from, name, WideNumbers::Keep);
         if (!r.ok()) {
-            *error = r.error.english;
+            *error = r.error.chinese;
             return false;
         }
     }
