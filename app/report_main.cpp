@@ -60,11 +60,7 @@ int main(int argc, char **argv)
     if (!home.isEmpty())
         searchPath << qevra::Installation(home).home();
     if (QFileInfo(layoutArg).isFile()) {
-        QFile f(layoutArg);
-        if (f.open(QIODevice::ReadOnly))
-            layout = qevra::output::parseLayout(f.readAll(), &error);
-        else
-            error = f.errorString();
+        layout = qevra::output::readLayoutFile(layoutArg, &error);
         searchPath << QFileInfo(layoutArg).absolutePath();
     } else if (layoutArg == u"qsample" && home.isEmpty()) {
         layout = qevra::output::parseLayout(qevra::output::sampleLayoutJson(), &error);

@@ -3,23 +3,26 @@
 // that it only reads, gains no right and ends. It runs on a connection of
 // its own and on a thread of its own, so that the clerk can stop it, and
 // nothing it takes (a lock, a setting) outlives it: that connection is
-// closed after it.
-//  - PostgreSQL: parsed alone through the extended protocol (text holding a
-//    second statement is refused by the server), refused unless it returns
-//    columns, run in a read-only transaction under a statement timeout as a
-//    role that can do no more than read. On a superuser's station that is
-//    the login role qevra_reader, which the station makes and keeps a member
-//    of pg_read_all_data and of nothing else; its password is drawn afresh
-//    for each connection, reaches the server only as its SCRAM verifier and
-//    is taken away once the reader is in. On an ordinary role's station it
-//    is that role, connected anew. Text naming a function that ends or
-//    signals sessions, takes an advisory lock or runs a text as a statement
-//    is refused, and every advisory lock is let go before the connection
-//    closes.
+// closed after it. What it hands back is bounded (kMaxBytes, counted as the
+// rows come), and no single row past that bound reaches the station.
+//  - PostgreSQL: one SELECT, VALUES, TABLE or WITH statement (or a SHOW),
+//    read as the server's lexer reads it, calling only the functions a read
+//    needs (checkPgQuery); parsed alone through the extended protocol,
+//    refused unless it returns columns, and run in a read-only transaction
+//    under a statement timeout, wrapped in a check that the server refuses
+//    a row past the bound. On a superuser's station it runs as this
+//    installation's reader (readerRole): a role that is a member of no role
+//    and may use this schema and read its tables and views, nothing else;
+//    the station keeps it so before each query (tables made since, a schema
+//    a restore put in place) and lets it log in only for the moment its
+//    connection is made, with a password drawn afresh that reaches the
+//    server only as its SCRAM verifier. On an ordinary role's station it is
+//    that role, connected anew.
 //  - SQLite: the file opened read-only, one statement, an authorizer that
-//    admits reads and an allow-list of functions, a progress handler that
+//    admits reads and an allow-list of functions, a length limit on each
+//    value that keeps a row within the bound, printf and format that refuse
+//    a text past that limit before making it, and a progress handler that
 //    ends it at the timeout or when stopped.
-//  - The rows it hands back are bounded (kMaxBytes, counted as they come).
 //
 //   ReadOnlyQuery q(db, text, 30000);
 //   if (q.start())
@@ -47,7 +50,7 @@ struct QueryResult {
         NoReader,   // the reading connection could not be made (error)
         TimedOut,
         Cancelled,
-        TooLarge,   // more rows than kMaxBytes
+        TooLarge,   // rows, or one row, past kMaxBytes
     };
     Status status = Status::Failed;
     std::optional<Cursor> rows;
@@ -59,8 +62,6 @@ public:
     static constexpr int kDefaultTimeoutMs = 30000;
     // Bytes of rows held, counted as 32 a value and the value's text twice.
     static constexpr qint64 kMaxBytes = qint64(256) << 20;
-    // The login role of a superuser's station.
-    static constexpr const char *kReaderRole = "qevra_reader";
 
     ReadOnlyQuery(Database &db, QString statement, int timeoutMs = kDefaultTimeoutMs);
     ~ReadOnlyQuery();   // stops it and waits for its end
@@ -89,9 +90,19 @@ private:
     QThread *m_thread = nullptr;
 };
 
-// The functions a PostgreSQL query may not name (ending or signalling
-// sessions, advisory locks, statements run from a text), or an escaped
-// name; the first found, empty when none.
-QString refusedFunction(const QString &statement);
+// A PostgreSQL query's text read token by token as the server's lexer reads
+// it. Refused (why, in `refused`) unless it is one SELECT, VALUES, TABLE or
+// WITH statement, or a SHOW, with its brackets balanced, nothing
+// unterminated and no Unicode escape, calling only functions a read needs
+// (text, dates, numbers, aggregates, windows, JSON, casts, the sort key
+// qevra_big5), by their bare name or qualified by pg_catalog or `schema`.
+struct PgQueryCheck {
+    QString refused;
+    bool show = false;   // a SHOW, run as it is; the others are wrapped
+};
+PgQueryCheck checkPgQuery(const QString &statement, const QString &schema);
+
+// The reader of the installation in `schema` of `database` on a server.
+QString readerRole(const QString &database, const QString &schema);
 
 } // namespace qevra::db

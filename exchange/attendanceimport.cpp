@@ -9,6 +9,7 @@
 #include "database/rowwriter.h"
 #include "output/files/csv.h"
 #include "output/files/fixedwidth.h"
+#include "output/files/lines.h"
 #include "output/files/values.h"
 #include "output/files/xls.h"
 #include "payroll/readfields.h"
@@ -30,6 +31,13 @@ using db::Database;
 namespace {
 
 constexpr int kTextFields = 4;   // tradedate, salesno, salesname, worktype
+
+// Bounds of a file from outside: a CSV line of more values than a worksheet
+// has columns, a value longer than any field needs or a line longer than
+// those make is refused, naming its line; values past the 37th are ignored.
+constexpr int kAttendanceMaxValues = 256;
+constexpr int kAttendanceMaxValueLength = 256;
+constexpr qsizetype kAttendanceMaxLineBytes = 64 * 1024;
 
 // Day-line fields with their SALES counter and its sign (empty: none).
 struct Counter {
@@ -83,6 +91,7 @@ const QStringList &attendanceLayoutFields()
 AttendanceLoad loadAttendanceFile(const QString &path, AttendanceFileKind kind, const db::TableDef &wkditem)
 {
     AttendanceLoad out;
+    out.problems.setLimit(kImportShownProblems);
     const QString upper = path.toUpper();
     const QString ext = kind == AttendanceFileKind::Txt ? QStringLiteral(".TXT")
                         : kind == AttendanceFileKind::Csv ? QStringLiteral(".CSV")
@@ -93,86 +102,54 @@ AttendanceLoad loadAttendanceFile(const QString &path, AttendanceFileKind kind, 
     }
     const QString file = QDir::fromNativeSeparators(path.trimmed());
     const QStringList &names = attendanceLayoutFields();
-    // The records as 37 raw values each.
-    QList<QVariantList> records;
-    QSet<int> unread;   // records a value of which could not be read: refused
-    if (kind == AttendanceFileKind::Txt) {
-        files::FixedReadResult r;
-        if (!files::readFixedWidthFile(file, txtLayout(), &r)) {
-            out.message = QStringLiteral("W") + r.error.chinese;
-            return out;
+    // The file refused: no row, no problem, the reason.
+    auto refuse = [&](const files::Reason &why) {
+        out = AttendanceLoad();
+        out.message = QStringLiteral("W") + why.chinese;
+        return out;
+    };
+    // Each record (its 37 raw values by column) a row, or refused with its
+    // problems, as it is read; false once the file is refused.
+    int record = 0, held = 0;
+    auto blankOf = [&](auto &&raw) {
+        for (int c = 0; c < names.size(); ++c)
+            if (!files::valueText(raw(c)).trimmed().isEmpty())
+                return false;
+        return true;
+    };
+    auto take = [&](auto &&raw, bool unread, bool blank) {
+        ++record;
+        if (blank && !unread)
+            return true;
+        if (++held > kAttendanceMaxRecords) {
+            refuse({QStringLiteral("檔案超過 %1 筆出勤資料,請分批匯入").arg(kAttendanceMaxRecords),
+                    QStringLiteral("the file holds more than %1 attendance records; import it in parts").arg(kAttendanceMaxRecords)});
+            return false;
         }
-        out.problems.append(r.problems);
-        QSet<int> lines;
-        for (const files::Problem &p : r.problems)
-            lines.insert(p.row);
-        for (const files::FixedRow &row : std::as_const(r.rows)) {
-            if (lines.contains(row.line))
-                unread.insert(int(records.size()));
-            records << row.values;
-        }
-    } else if (kind == AttendanceFileKind::Csv) {
-        files::CsvTable t;
-        files::Reason error;
-        if (!files::readCsvFile(file, {}, &t, &out.problems, &error)) {
-            out.message = QStringLiteral("W") + error.chinese;
-            return out;
-        }
-        for (int i = 0; i < t.rowCount(); ++i) {
-            QVariantList v;
-            for (int c = 0; c < names.size(); ++c)
-                v << t.value(i, c);
-            records << v;
-        }
-    } else {
-        files::XlsSheet sheet;
-        files::Reason error;
-        if (!files::readXlsFile(file, &sheet, &error)) {
-            out.message = QStringLiteral("W") + error.chinese;
-            return out;
-        }
-        for (int i = 0; i < sheet.rowCount(); ++i) {
-            // A first row of the field names (the sample's) is not a record.
-            if (sheet.rows[i].number == 0 && sheet.cell(i, 0).text.trimmed().compare(names[0], Qt::CaseInsensitive) == 0)
-                continue;
-            QVariantList v;
-            for (int c = 0; c < names.size(); ++c) {
-                const files::XlsCell &cell = sheet.cell(i, c);
-                v << (c == 0 && cell.type != files::XlsCell::Type::Date ? QVariant(cell.text) : cell.value());
-            }
-            records << v;
-        }
-    }
-
-    for (int i = 0; i < records.size(); ++i) {
-        const QVariantList &raw = records[i];
         QVariantMap row;
-        bool refused = unread.contains(i);
-        bool blank = true;
+        bool refused = unread;
         for (int c = 0; c < names.size() && !refused; ++c) {
             const QString &name = names[c];
-            const QVariant v = raw.value(c);
-            if (!files::valueText(v).trimmed().isEmpty())
-                blank = false;
             if (name == u"salesname")
                 continue;
             const int at = wkditem.indexOf(name);
             if (at < 0)
                 continue;
             const db::Column &col = wkditem.fields.at(at);
+            const QVariant v = raw(c);
             if (c == 0) {
                 bool ok = true;
                 const QDate d = files::valueDate(v, &ok);
                 if (!ok) {
-                    out.problems.add(i + 1, name, files::valueText(v), {QStringLiteral("不是日期"), QStringLiteral("not a date")});
+                    out.problems.add(record, name, files::valueText(v), {QStringLiteral("不是日期"), QStringLiteral("not a date")});
                     refused = true;
                 }
                 row.insert(name, d);
             } else if (c < kTextFields) {
                 const QString text = cp950::trimRight(files::valueText(v));
                 if (cp950::byteLength(text) > col.width) {
-                    out.problems.add(i + 1, name, text, {QStringLiteral("超過%1個字元").arg(col.width),
-                                                         QStringLiteral("longer than %1 bytes").arg(col.width)});
+                    out.problems.add(record, name, text, {QStringLiteral("超過%1個字元").arg(col.width),
+                                                          QStringLiteral("longer than %1 bytes").arg(col.width)});
                     refused = true;
                 }
                 row.insert(name, text);
@@ -180,7 +157,7 @@ AttendanceLoad loadAttendanceFile(const QString &path, AttendanceFileKind kind, 
                 bool ok = true;
                 const Decimal n = files::valueNumber(v, &ok).round(col.decimals);
                 if (!ok || !n.fitsNumeric(col.width, col.decimals)) {
-                    out.problems.add(i + 1, name, files::valueText(v),
+                    out.problems.add(record, name, files::valueText(v),
                                      {ok ? QStringLiteral("數值超過欄位寬度") : QStringLiteral("不是數字"),
                                       ok ? QStringLiteral("too wide for its field") : QStringLiteral("not a number")});
                     refused = true;
@@ -188,10 +165,65 @@ AttendanceLoad loadAttendanceFile(const QString &path, AttendanceFileKind kind, 
                 row.insert(name, QVariant::fromValue(n));
             }
         }
-        if (!refused && !blank)
+        if (!refused)
             out.rows.push_back(std::move(row));
+        return true;
+    };
+    files::Reason error;
+    if (kind == AttendanceFileKind::Txt) {
+        files::FixedWidthReader in(txtLayout());
+        if (!in.open(file, &error))
+            return refuse(error);
+        files::FixedRow row;
+        auto problems = [&] { return out.problems.size() + out.problems.dropped(); };
+        for (int before = problems(); in.next(&row, &out.problems); before = problems()) {
+            auto raw = [&](int c) { return row.values.value(c); };
+            if (!take(raw, problems() != before, blankOf(raw)))
+                return out;
+        }
+        if (in.failed())
+            refuse(files::unreadable(file));
+    } else if (kind == AttendanceFileKind::Csv) {
+        files::CsvReadOptions options;
+        options.keepValues = int(names.size());
+        options.maxValues = kAttendanceMaxValues;
+        options.maxValueLength = kAttendanceMaxValueLength;
+        options.maxLineBytes = kAttendanceMaxLineBytes;
+        files::CsvReader in(options);
+        if (!in.open(file, &error))
+            return refuse(error);
+        while (in.next()) {
+            if (!in.over().isEmpty()) {
+                ++record;
+                out.problems.add(files::overProblem(in.line(), in.over()));
+                continue;
+            }
+            const QStringList &v = in.values();
+            const bool blank = std::all_of(v.begin(), v.end(), [](const QString &t) { return QStringView(t).trimmed().isEmpty(); });
+            if (!take([&](int c) { return QVariant(v.value(c)); }, false, blank))
+                return out;
+        }
+        if (in.unclosed())
+            out.problems.add(files::unclosedProblem(in.lastLine()));
+        if (in.failed())
+            refuse(files::unreadable(file));
+    } else {
+        files::XlsSheet sheet;
+        if (!files::readXlsFile(file, &sheet, &error))
+            return refuse(error);
+        for (int i = 0; i < sheet.rowCount(); ++i) {
+            // A first row of the field names (the sample's) is not a record.
+            if (sheet.rows[i].number == 0 && sheet.cell(i, 0).text.trimmed().compare(names[0], Qt::CaseInsensitive) == 0)
+                continue;
+            auto cell = [&](int c) {
+                const files::XlsCell &x = sheet.cell(i, c);
+                return c == 0 && x.type != files::XlsCell::Type::Date ? QVariant(x.text) : x.value();
+            };
+            if (!take(cell, false, blankOf(cell)))
+                return out;
+        }
     }
-    out.ok = true;
+    out.ok = out.message.isEmpty();
     return out;
 }
 

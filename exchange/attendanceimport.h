@@ -16,6 +16,7 @@
 // WKDAY, WKDITEM and the SALES counters are written in one transaction.
 #include "database/docno.h"
 #include "database/tabledef.h"
+#include "exchange/importlimits.h"
 #include "output/files/problems.h"
 
 #include <QDate>
@@ -33,6 +34,11 @@ class Database;
 namespace qevra::exchange {
 
 enum class AttendanceFileKind { Txt, Csv, Xls };
+
+// A file is read a line at a time. One of more records (blank ones not
+// counted) than the grid takes is refused, read no further; of the records
+// refused, the first kImportShownProblems are listed and the rest counted.
+constexpr int kAttendanceMaxRecords = 20000;
 
 // The 37 field names in file order.
 const QStringList &attendanceLayoutFields();

@@ -4,6 +4,7 @@
 #include "database/multirow.h"
 #include "output/files/csv.h"
 #include "output/files/fixedwidth.h"
+#include "output/files/lines.h"
 #include "output/files/problems.h"
 #include "output/files/values.h"
 #include "output/files/xls.h"
@@ -158,62 +159,6 @@ MapImportResult importByMap(db::Database &db, const MapImport &x)
     }
     const QList<MapEntry> columns = x.map.columns();
 
-    // The records, each a list of raw values in map order, with their line.
-    QList<QVariantList> records;
-    QList<int> lines;
-    files::ProblemList problems;
-    files::Reason readError;
-    const QString path = x.path.trimmed();
-    if (x.kind == MapFileKind::Txt) {
-        QList<files::FixedField> fields;
-        int width = 0;
-        for (const MapEntry &e : columns) {
-            fields << files::fw::text(e.name, e.length);
-            width += e.length;
-        }
-        const files::RecordLayout layout(QStringLiteral("salesimp"), width, fields);
-        files::FixedReadResult read;
-        if (!files::readFixedWidthFile(path, layout, &read)) {
-            result.message = QStringLiteral("W") + read.error.chinese;
-            return result;
-        }
-        problems.append(read.problems);
-        for (const files::FixedRow &r : std::as_const(read.rows)) {
-            records << r.values;
-            lines << r.line;
-        }
-    } else if (x.kind == MapFileKind::Csv) {
-        files::CsvTable table;
-        if (!files::readCsvFile(path, {}, &table, &problems, &readError)) {
-            result.message = QStringLiteral("W") + readError.chinese;
-            return result;
-        }
-        for (int r = 0; r < table.rowCount(); ++r) {
-            QVariantList v;
-            for (int c = 0; c < columns.size(); ++c)
-                v << table.value(r, c);
-            records << v;
-            lines << table.lines.value(r, r + 2);
-        }
-    } else {
-        files::XlsSheet sheet;
-        if (!files::readXlsFile(path, &sheet, &readError)) {
-            result.message = QStringLiteral("W") + readError.chinese;
-            return result;
-        }
-        for (int r = 0; r < sheet.rowCount(); ++r) {
-            // A first row naming the map's fields is a heading, not an employee.
-            if (sheet.rows[r].number == 0
-                && sheet.cell(r, 0).text.trimmed().compare(QLatin1String("salesno"), Qt::CaseInsensitive) == 0)
-                continue;
-            QVariantList v;
-            for (int c = 0; c < columns.size(); ++c)
-                v << sheet.cell(r, c).value();
-            records << v;
-            lines << sheet.rows[r].number + 1;
-        }
-    }
-
     // SALES's employees, read once.
     QHash<QString, qint64> stored;
     {
@@ -226,47 +171,123 @@ MapImportResult importByMap(db::Database &db, const MapImport &x)
             stored.insert(cp950::trimRight(c->value(0).toString()), c->recno() ? c->recno() : c->value(1).toLongLong());
     }
 
-    // The records applied in file order: one pending row an employee.
+    // The records applied in file order as they are read: one pending row
+    // an employee.
+    files::ProblemList problems;
+    problems.setLimit(kImportShownProblems);
     struct Pending {
         qint64 recno = 0;   // 0: new
         QVariantMap values;
     };
     QHash<QString, int> pendingOf;
     std::vector<Pending> pending;
-    for (qsizetype r = 0; r < records.size(); ++r) {
+    bool tooMany = false;
+    auto take = [&](auto &&raw, int line) {
         QVariantMap values;
         bool fits = true;
         for (qsizetype c = 0; c < columns.size() && fits; ++c) {
+            const QVariant given = raw(int(c));
             QVariant v;
             files::Reason why;
-            if (!convert(columns[c], records[r].value(c), &v, &why)) {
-                problems.add(lines[r], columns[c].name, records[r].value(c).toString(), why);
+            if (!convert(columns[c], given, &v, &why)) {
+                problems.add(line, columns[c].name, given.toString(), why);
                 fits = false;
             }
             values.insert(columns[c].name, v);
         }
         const QString number = values.value(QStringLiteral("salesno")).toString();
         if (fits && number.isEmpty()) {
-            problems.add(lines[r], QStringLiteral("salesno"), QString(), kBlankNo);
+            problems.add(line, QStringLiteral("salesno"), QString(), kBlankNo);
             fits = false;
         }
         if (!fits) {
             ++result.refused;
-            continue;
+            return true;
         }
         const auto p = pendingOf.constFind(number);
         const bool exists = p != pendingOf.constEnd() || stored.contains(number);
         if (exists && !x.replace) {
             ++result.skipped;
-            continue;
+            return true;
         }
         if (p != pendingOf.constEnd()) {
             for (auto it = values.cbegin(); it != values.cend(); ++it)
                 pending[size_t(*p)].values.insert(it.key(), it.value());
-            continue;
+            return true;
+        }
+        if (pending.size() >= size_t(kImportMaxEmployees)) {
+            tooMany = true;
+            return false;
         }
         pendingOf.insert(number, int(pending.size()));
         pending.push_back({stored.value(number), values});
+        return true;
+    };
+    files::Reason readError;
+    bool readOk = true;
+    const QString path = x.path.trimmed();
+    if (x.kind == MapFileKind::Txt) {
+        QList<files::FixedField> fields;
+        int width = 0;
+        for (const MapEntry &e : columns) {
+            fields << files::fw::text(e.name, e.length);
+            width += e.length;
+        }
+        const files::RecordLayout layout(QStringLiteral("salesimp"), width, fields);
+        files::FixedWidthReader in(layout);
+        if (!in.open(path, &readError)) {
+            result.message = QStringLiteral("W") + readError.chinese;
+            return result;
+        }
+        files::FixedRow r;
+        while (in.next(&r, &problems) && take([&](int c) { return r.values.value(c); }, r.line)) {
+        }
+        readOk = !in.failed();
+    } else if (x.kind == MapFileKind::Csv) {
+        files::CsvReadOptions options;
+        options.keepValues = int(columns.size());
+        files::CsvReader in(options);
+        if (!in.open(path, &readError)) {
+            result.message = QStringLiteral("W") + readError.chinese;
+            return result;
+        }
+        while (in.next()) {
+            if (!in.over().isEmpty()) {
+                problems.add(files::overProblem(in.line(), in.over()));
+                ++result.refused;
+                continue;
+            }
+            const QStringList &v = in.values();
+            if (!take([&](int c) { return QVariant(v.value(c)); }, in.line()))
+                break;
+        }
+        if (in.unclosed())
+            problems.add(files::unclosedProblem(in.lastLine()));
+        readOk = !in.failed();
+    } else {
+        files::XlsSheet sheet;
+        if (!files::readXlsFile(path, &sheet, &readError)) {
+            result.message = QStringLiteral("W") + readError.chinese;
+            return result;
+        }
+        for (int r = 0; r < sheet.rowCount(); ++r) {
+            // A first row naming the map's fields is a heading, not an employee.
+            if (sheet.rows[r].number == 0
+                && sheet.cell(r, 0).text.trimmed().compare(QLatin1String("salesno"), Qt::CaseInsensitive) == 0)
+                continue;
+            if (!take([&](int c) { return sheet.cell(r, c).value(); }, sheet.rows[r].number + 1))
+                break;
+        }
+    }
+    if (tooMany) {
+        result.refused = result.skipped = 0;
+        result.message = tooManyEmployees();
+        return result;
+    }
+    if (!readOk) {
+        result.refused = result.skipped = 0;
+        result.message = QStringLiteral("W") + files::unreadable(path).chinese;
+        return result;
     }
 
     // Multi-row statements: replaced employees by row id, a run of the same

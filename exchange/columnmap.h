@@ -16,6 +16,7 @@
 // field (text too long for the width or not in code page 950, a number too
 // wide, a date that cannot be read).
 #include "database/database.h"
+#include "exchange/importlimits.h"
 
 #include <QList>
 #include <QString>
@@ -59,6 +60,9 @@ struct MapImport {
     ColumnMap map;
 };
 
+// A file is read a record at a time, each applied as it comes; one of more
+// employees than kImportMaxEmployees is refused whole, and of the records
+// refused the first are listed, the rest counted.
 struct MapImportResult {
     bool ok = false;
     QString message;            // the box to show

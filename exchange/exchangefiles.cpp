@@ -1,4 +1,5 @@
 #include "exchange/exchangefiles.h"
+#include "exchange/importlimits.h"
 
 #include "database/catalogue.h"
 #include "database/multirow.h"
@@ -47,6 +48,8 @@ bool holdsTable(const db::TableDef &def, const QSet<int> &known, int foreign)
 
 // Employee numbers in chunks for IN lists of bound values.
 constexpr int kChunk = 200;
+// Rows of the file written a statement's worth at a time.
+constexpr size_t kRowsAWrite = 1000;
 
 // The codes an employee's row names, with the table that holds them.
 struct CodeField {
@@ -62,33 +65,54 @@ constexpr CodeField kCodeFields[] = {
 constexpr qsizetype kShownMissing = 20;
 
 // "E001 部門代號 D9" for each code of the imported rows that this
-// installation's tables lack (each table read once).
-QStringList missingCodes(db::Database &db, const QString &table, const QStringList &fields,
-                         const std::vector<QVariantList> &rows)
-{
-    QStringList out;
-    const qsizetype salesno = fields.indexOf(QStringLiteral("salesno"));
-    for (const CodeField &f : kCodeFields) {
-        const qsizetype at = fields.indexOf(QString::fromLatin1(f.field));
-        const QString codes = QString::fromLatin1(f.codes);
-        if (table != QLatin1String(f.table) || at < 0 || salesno < 0 || !db.tableExists(codes))
-            continue;
-        const auto c = db.query(QStringLiteral("SELECT %1 FROM %2").arg(db::Database::quote(QString::fromLatin1(f.field)),
-                                                                        db::Database::quote(codes)));
-        if (!c)
-            continue;
-        QSet<QString> known;
-        for (int i = 0; i < c->rowCount(); ++i)
-            known.insert(cp950::trimRight(c->rows()[size_t(c->rowIndex(i))].values.value(0).toString()).trimmed());
-        for (const QVariantList &r : rows) {
-            const QString code = cp950::trimRight(r.value(at).toString()).trimmed();
-            if (!code.isEmpty() && !known.contains(code))
-                out << QStringLiteral("%1 %2 %3").arg(cp950::trimRight(r.value(salesno).toString()).trimmed(),
-                                                      QString::fromUtf16(f.caption), code);
+// installation's tables lack (each table read once), the first kept, all
+// counted, as the rows come.
+class MissingCodes {
+public:
+    MissingCodes(db::Database &db, const QString &table, const QStringList &fields)
+        : m_salesno(fields.indexOf(QStringLiteral("salesno")))
+    {
+        for (const CodeField &f : kCodeFields) {
+            const qsizetype at = fields.indexOf(QString::fromLatin1(f.field));
+            const QString codes = QString::fromLatin1(f.codes);
+            if (table != QLatin1String(f.table) || at < 0 || m_salesno < 0 || !db.tableExists(codes))
+                continue;
+            const auto c = db.query(QStringLiteral("SELECT %1 FROM %2").arg(db::Database::quote(QString::fromLatin1(f.field)),
+                                                                            db::Database::quote(codes)));
+            if (!c)
+                continue;
+            Check check{at, QString::fromUtf16(f.caption), {}};
+            for (int i = 0; i < c->rowCount(); ++i)
+                check.known.insert(cp950::trimRight(c->rows()[size_t(c->rowIndex(i))].values.value(0).toString()).trimmed());
+            m_checks.push_back(std::move(check));
         }
     }
-    return out;
-}
+
+    void take(const QVariantList &row)
+    {
+        for (const Check &f : m_checks) {
+            const QString code = cp950::trimRight(row.value(f.at).toString()).trimmed();
+            if (code.isEmpty() || f.known.contains(code))
+                continue;
+            if (m_shown.size() < kShownMissing)
+                m_shown << QStringLiteral("%1 %2 %3").arg(cp950::trimRight(row.value(m_salesno).toString()).trimmed(), f.caption, code);
+            ++m_count;
+        }
+    }
+    const QStringList &shown() const { return m_shown; }
+    qsizetype count() const { return m_count; }
+
+private:
+    struct Check {
+        qsizetype at;
+        QString caption;
+        QSet<QString> known;
+    };
+    qsizetype m_salesno;
+    std::vector<Check> m_checks;
+    QStringList m_shown;
+    qsizetype m_count = 0;
+};
 
 } // namespace
 
@@ -270,11 +294,12 @@ ExchangeResult importEmployeeFile(db::Database &db, const QString &path)
         result.message = QStringLiteral("W") + table;
         return result;
     }
-    // A private copy of the file: read whole, then closed.
-    db::TableFileContents file;
-    db::TableFileError readError;
-    if (!db::readTableFile(QDir::fromNativeSeparators(path.trimmed()), &file, &readError)) {
-        result.message = QStringLiteral("W") + readError.text();
+    // The file is read as it is used, never held: once for its
+    // employees, then its rows written as they are read again.
+    db::TableFileReader file;
+    const QString filePath = QDir::fromNativeSeparators(path.trimmed());
+    if (!file.open(filePath)) {
+        result.message = QStringLiteral("W") + file.error().text();
         return result;
     }
     // Columns travel by name; one the table lacks is left out and named in
@@ -283,7 +308,7 @@ ExchangeResult importEmployeeFile(db::Database &db, const QString &path)
     QStringList ignored;
     QSet<int> known;
     int no = -1;
-    for (const db::TableFileField &f : std::as_const(file.fields)) {
+    for (const db::TableFileField &f : file.fields()) {
         int at = -1;
         for (qsizetype i = 0; i < def->fields.size() && at < 0; ++i)
             if (db::tableFileNameMatches(f.name, def->fields[i].name))
@@ -303,13 +328,25 @@ ExchangeResult importEmployeeFile(db::Database &db, const QString &path)
 
     QStringList numbers;
     QSet<QString> seen;
-    for (const db::TableFileRow &r : std::as_const(file.rows)) {
-        const QString n = cp950::trimRight(r.values.value(no).toString());
-        if (!r.deleted && !seen.contains(n)) {
+    {
+        db::TableFileRow r;
+        while (file.next(&r)) {
+            const QString n = cp950::trimRight(r.values.value(no).toString());
+            if (r.deleted || seen.contains(n))
+                continue;
+            if (numbers.size() >= kImportMaxEmployees) {
+                result.message = tooManyEmployees();
+                return result;
+            }
             seen.insert(n);
             numbers << n;
         }
+        if (!file.error().isEmpty()) {
+            result.message = QStringLiteral("W") + file.error().text();
+            return result;
+        }
     }
+    seen = {};
     // The receiving installation's verification codes, read once.
     QHash<QString, QString> codes;
     const bool sales = table == u"SALES";
@@ -357,9 +394,19 @@ ExchangeResult importEmployeeFile(db::Database &db, const QString &path)
         password = fields.size() - 1;
     }
     const qsizetype salesno = fields.indexOf(QStringLiteral("salesno"));
+    // The rows read again and written a chunk at a time, their codes checked as they go.
+    MissingCodes missing(db, table, fields);
     std::vector<QVariantList> rows;
-    rows.reserve(size_t(file.rows.size()));
-    for (const db::TableFileRow &row : file.rows) {
+    auto flush = [&] {
+        ok = ok && db::insertRows(db, def->name, fields, rows);
+        if (ok)
+            result.rows += qint64(rows.size());
+        rows.clear();
+    };
+    db::TableFileReader again;
+    ok = ok && again.open(filePath);
+    db::TableFileRow row;
+    while (ok && again.next(&row)) {
         if (row.deleted)
             continue;
         QVariantList values;
@@ -371,12 +418,13 @@ ExchangeResult importEmployeeFile(db::Database &db, const QString &path)
                                            : codes.constEnd();
             values[password] = kept != codes.constEnd() ? *kept : QString();
         }
+        missing.take(values);
         rows.push_back(std::move(values));
+        if (rows.size() == kRowsAWrite)
+            flush();
     }
-    ok = ok && db::insertRows(db, def->name, fields, rows);
-    if (ok)
-        result.rows += qint64(rows.size());
-    const QStringList missing = ok ? missingCodes(db, table, fields, rows) : QStringList();
+    ok = ok && again.error().isEmpty();
+    flush();
     if (ok && db.commit()) {
         result.ok = true;
         result.fileRows << result.rows;
@@ -384,12 +432,12 @@ ExchangeResult importEmployeeFile(db::Database &db, const QString &path)
                          + QString::number(result.rows) + QStringLiteral("筆");
         if (!ignored.isEmpty())
             result.message += QStringLiteral("\n本系統沒有的欄位未匯入:") + ignored.join(u',');
-        if (!missing.isEmpty()) {
+        if (missing.count() > 0) {
             result.message += QStringLiteral("\n下列員工的代號本系統沒有,請補建:");
-            for (qsizetype i = 0; i < missing.size() && i < kShownMissing; ++i)
-                result.message += u'\n' + missing[i];
-            if (missing.size() > kShownMissing)
-                result.message += QStringLiteral("\n…共 %1 筆").arg(missing.size());
+            for (const QString &m : missing.shown())
+                result.message += u'\n' + m;
+            if (missing.count() > kShownMissing)
+                result.message += QStringLiteral("\n…共 %1 筆").arg(missing.count());
         }
         result.files << path;
         return result;

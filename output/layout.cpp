@@ -13,14 +13,31 @@
 namespace qevra::output {
 namespace {
 
+QString tooLarge() { return QStringLiteral("larger than %1 KB").arg(kLayoutMaxBytes / 1024); }
+
+// A value quoted in a refusal, cut short.
+QString shown(const QString &v) { return v.size() <= 40 ? v : v.left(40) + QStringLiteral("..."); }
+
 struct Reader {
     QString error;
+    int elements = 0;   // read so far, in every band
 
     bool fail(const QString &why)
     {
         if (error.isEmpty())
             error = why;
         return false;
+    }
+
+    // A text of the layout, refused past kLayoutMaxText characters.
+    QString text(const QJsonObject &o, QStringView key, const QString &where, const QString &fallback = QString())
+    {
+        QString v = o.value(key).toString(fallback);
+        if (v.size() > kLayoutMaxText) {
+            fail(QStringLiteral("%1.%2: longer than %3 characters").arg(where, key.toString()).arg(kLayoutMaxText));
+            return {};
+        }
+        return v;
     }
 
     // A keyword of a fixed set; an unknown one fails with the key named.
@@ -30,17 +47,17 @@ struct Reader {
     {
         const QString v = o.value(key).toString(fallback);
         if (!set.contains(v))
-            return fail(QStringLiteral("%1: unknown %2 \"%3\"").arg(where, key.toString(), v));
+            return fail(QStringLiteral("%1: unknown %2 \"%3\"").arg(where, key.toString(), shown(v)));
         *out = set.value(v);
         return true;
     }
 
-    FontSpec font(const QJsonValue &v, const FontSpec &base)
+    FontSpec font(const QJsonValue &v, const FontSpec &base, const QString &where)
     {
         FontSpec f = base;
         const QJsonObject o = v.toObject();
         if (o.contains(u"family"))
-            f.family = o.value(u"family").toString();
+            f.family = text(o, u"family", where + QStringLiteral(".font"));
         if (o.contains(u"size"))
             f.size = o.value(u"size").toDouble(f.size);
         f.bold = o.value(u"bold").toBool(f.bold);
@@ -59,17 +76,19 @@ struct Reader {
             {QStringLiteral("image"), ElementKind::Image},   {QStringLiteral("barcode39"), ElementKind::Barcode39}};
         const QString type = o.value(u"type").toString();
         if (!kinds.contains(type))
-            return fail(QStringLiteral("%1: unknown element type \"%2\"").arg(where, type));
+            return fail(QStringLiteral("%1: unknown element type \"%2\"").arg(where, shown(type)));
         e->kind = kinds.value(type);
         e->x = o.value(u"x").toDouble();
         e->y = o.value(u"y").toDouble();
         e->w = o.value(u"w").toDouble();
         e->h = o.value(u"h").toDouble();
-        e->text = o.value(u"text").toString();
-        e->expr = o.value(u"expr").toString();
-        e->path = o.value(u"path").toString();
-        e->printWhen = o.value(u"print_when").toString();
-        e->font = font(o.value(u"font"), base);
+        e->text = text(o, u"text", where);
+        e->expr = text(o, u"expr", where);
+        e->path = text(o, u"path", where);
+        e->printWhen = text(o, u"print_when", where);
+        e->font = font(o.value(u"font"), base, where);
+        if (!error.isEmpty())
+            return false;
         static const QHash<QString, HAlign> haligns = {{QStringLiteral("left"), HAlign::Left},
                                                        {QStringLiteral("center"), HAlign::Center},
                                                        {QStringLiteral("right"), HAlign::Right}};
@@ -80,7 +99,7 @@ struct Reader {
             || !pick(o, u"valign", QStringLiteral("top"), valigns, &e->valign, where))
             return false;
         e->wrap = o.value(u"wrap").toBool();
-        e->picture = o.value(u"picture").toString();
+        e->picture = text(o, u"picture", where);
         e->decimalsSetting = o.value(u"decimals_setting").toInt();
         e->blankZero = o.value(u"blank_zero").toBool();
         static const QHash<QString, DateStyle> dates = {{QStringLiteral("run"), DateStyle::Run},
@@ -92,20 +111,22 @@ struct Reader {
         if (agg.isEmpty()) e->aggregate = Aggregate::None;
         else if (agg == u"sum") e->aggregate = Aggregate::Sum;
         else if (agg == u"count") e->aggregate = Aggregate::Count;
-        else return fail(QStringLiteral("%1: unknown aggregate \"%2\"").arg(where, agg));
-        const QString reset = o.value(u"reset").toString(QStringLiteral("report"));
+        else return fail(QStringLiteral("%1: unknown aggregate \"%2\"").arg(where, shown(agg)));
+        const QString reset = text(o, u"reset", where, QStringLiteral("report"));
+        if (!error.isEmpty())
+            return false;
         if (reset == u"report") e->scope = AggregateScope::Report;
         else if (reset == u"page") e->scope = AggregateScope::Page;
         else if (reset.startsWith(u"group:")) {
             e->scope = AggregateScope::Group;
             e->group = reset.mid(6);
-        } else return fail(QStringLiteral("%1: unknown reset \"%2\"").arg(where, reset));
+        } else return fail(QStringLiteral("%1: unknown reset \"%2\"").arg(where, shown(reset)));
         e->lineWidth = o.value(u"line_width").toDouble(0.2);
         e->fill = o.value(u"fill").toBool();
         e->showText = o.value(u"show_text").toBool(true);
         const QString fit = o.value(u"fit").toString();
         if (!fit.isEmpty() && fit != u"shrink")
-            return fail(QStringLiteral("%1: unknown fit \"%2\"").arg(where, fit));
+            return fail(QStringLiteral("%1: unknown fit \"%2\"").arg(where, shown(fit)));
         e->fitShrink = fit == u"shrink";
         if (e->kind == ElementKind::Field && e->expr.isEmpty() && e->aggregate != Aggregate::Count)
             return fail(QStringLiteral("%1: field without expr").arg(where));
@@ -128,10 +149,14 @@ struct Reader {
         b->present = true;
         b->height = o.value(u"height").toDouble();
         b->stretch = o.value(u"stretch").toBool();
-        b->printWhen = o.value(u"print_when").toString();
+        b->printWhen = text(o, u"print_when", where);
         if (b->height < 0)
             return fail(QStringLiteral("%1: negative height").arg(where));
         const QJsonArray els = o.value(u"elements").toArray();
+        if (els.size() > kLayoutMaxElements - elements)
+            return fail(QStringLiteral("%1.elements: more than %2 elements in the layout").arg(where).arg(kLayoutMaxElements));
+        elements += int(els.size());
+        b->elements.reserve(els.size());
         for (qsizetype i = 0; i < els.size(); ++i) {
             Element e;
             if (!element(els.at(i).toObject(), base, &e, QStringLiteral("%1.elements[%2]").arg(where).arg(i)))
@@ -149,7 +174,7 @@ struct Reader {
             {QStringLiteral("custom"), Paper::Custom},   {QStringLiteral("continuous"), Paper::Continuous}};
         const QString paper = o.value(u"paper").toString(QStringLiteral("A4"));
         if (!papers.contains(paper))
-            return fail(QStringLiteral("page: unknown paper \"%1\"").arg(paper));
+            return fail(QStringLiteral("page: unknown paper \"%1\"").arg(shown(paper)));
         p->paper = papers.value(paper);
         switch (p->paper) {
         case Paper::A4: p->width = 210; p->height = 297; break;
@@ -166,7 +191,7 @@ struct Reader {
         }
         const QString orient = o.value(u"orientation").toString(QStringLiteral("portrait"));
         if (orient != u"portrait" && orient != u"landscape")
-            return fail(QStringLiteral("page: unknown orientation \"%1\"").arg(orient));
+            return fail(QStringLiteral("page: unknown orientation \"%1\"").arg(shown(orient)));
         p->landscape = orient == u"landscape";
         const QJsonObject m = o.value(u"margins").toObject();
         p->marginLeft = m.value(u"left").toDouble(10);
@@ -199,9 +224,11 @@ std::optional<Layout> parseFull(const QJsonObject &root, QString *error)
     Layout l;
     l.version = root.value(u"version").toInt(0);
     Reader r;
-    l.name = root.value(u"name").toString();
+    l.name = r.text(root, u"name", QStringLiteral("layout"));
     l.defaultFont.family = QStringLiteral("新細明體");
-    l.defaultFont = r.font(root.value(u"font"), l.defaultFont);
+    l.defaultFont = r.font(root.value(u"font"), l.defaultFont, QStringLiteral("layout"));
+    if (!r.error.isEmpty())
+        return failed(r.error);
     if (!r.page(root.value(u"page").toObject(), &l.page))
         return failed(r.error);
     const QJsonObject bands = root.value(u"bands").toObject();
@@ -213,19 +240,23 @@ std::optional<Layout> parseFull(const QJsonObject &root, QString *error)
         if (!r.band(bands.value(QLatin1String(n.key)), l.defaultFont, n.band, QLatin1String(n.key)))
             return failed(r.error);
     const QJsonArray groups = root.value(u"groups").toArray();
+    if (groups.size() > kLayoutMaxGroups)
+        return failed(QStringLiteral("groups: more than %1 groups").arg(kLayoutMaxGroups));
     QStringList names;
     for (qsizetype i = 0; i < groups.size(); ++i) {
         const QJsonObject g = groups.at(i).toObject();
         Group grp;
-        grp.name = g.value(u"name").toString();
-        grp.key = g.value(u"key").toString();
+        const QString where = QStringLiteral("groups[%1]").arg(i);
+        grp.name = r.text(g, u"name", where);
+        grp.key = r.text(g, u"key", where);
         grp.newPage = g.value(u"new_page").toBool();
         grp.repeatHeader = g.value(u"repeat_header").toBool();
-        const QString where = QStringLiteral("groups[%1]").arg(i);
+        if (!r.error.isEmpty())
+            return failed(r.error);
         if (grp.name.isEmpty() || grp.key.isEmpty())
             return failed(where + QStringLiteral(": a group needs a name and a key"));
         if (names.contains(grp.name))
-            return failed(where + QStringLiteral(": duplicate group name \"%1\"").arg(grp.name));
+            return failed(where + QStringLiteral(": duplicate group name \"%1\"").arg(shown(grp.name)));
         names.append(grp.name);
         if (!r.band(g.value(u"header"), l.defaultFont, &grp.header, where + QStringLiteral(".header"))
             || !r.band(g.value(u"footer"), l.defaultFont, &grp.footer, where + QStringLiteral(".footer")))
@@ -235,7 +266,7 @@ std::optional<Layout> parseFull(const QJsonObject &root, QString *error)
     auto checkGroups = [&](const Band &b, const QString &where) -> bool {
         for (const Element &e : b.elements)
             if (e.scope == AggregateScope::Group && !names.contains(e.group)) {
-                r.fail(QStringLiteral("%1: aggregate resets on unknown group \"%2\"").arg(where, e.group));
+                r.fail(QStringLiteral("%1: aggregate resets on unknown group \"%2\"").arg(where, shown(e.group)));
                 return false;
             }
         return true;
@@ -259,13 +290,15 @@ std::optional<Layout> parseFull(const QJsonObject &root, QString *error)
 
 std::optional<Layout> parseLayout(const QByteArray &json, QString *error)
 {
-    QJsonParseError pe;
-    const QJsonDocument doc = QJsonDocument::fromJson(json, &pe);
     auto failed = [&](const QString &why) -> std::optional<Layout> {
         if (error)
             *error = why;
         return std::nullopt;
     };
+    if (json.size() > kLayoutMaxBytes)
+        return failed(tooLarge());
+    QJsonParseError pe;
+    const QJsonDocument doc = QJsonDocument::fromJson(json, &pe);
     if (pe.error != QJsonParseError::NoError)
         return failed(QStringLiteral("JSON error at offset %1: %2").arg(pe.offset).arg(pe.errorString()));
     if (!doc.isObject())
@@ -309,6 +342,27 @@ QString findLayoutFile(const QString &name, const QStringList &searchPath)
     return findUserLayout(name, QStringList(searchPath) << builtinLayoutFolder());
 }
 
+std::optional<Layout> readLayoutFile(const QString &file, QString *error)
+{
+    auto failed = [&](const QString &why) -> std::optional<Layout> {
+        if (error)
+            *error = QStringLiteral("%1: %2").arg(file, why);
+        return std::nullopt;
+    };
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return failed(fileFailure(f, false).text());
+    // Refused by its size before a byte is read.
+    if (f.size() > kLayoutMaxBytes)
+        return failed(tooLarge());
+    const QByteArray json = f.read(kLayoutMaxBytes + 1);
+    QString why;
+    auto l = parseLayout(json, &why);
+    if (!l)
+        return failed(why);
+    return l;
+}
+
 std::optional<Layout> loadLayout(const QString &name, const QStringList &searchPath, QString *error)
 {
     const QString file = findLayoutFile(name, searchPath);
@@ -317,17 +371,7 @@ std::optional<Layout> loadLayout(const QString &name, const QStringList &searchP
             *error = QStringLiteral("report layout %1 not found").arg(name.trimmed());
         return std::nullopt;
     }
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error = QStringLiteral("%1: %2").arg(file, fileFailure(f, false).text());
-        return std::nullopt;
-    }
-    QString why;
-    auto l = parseLayout(f.readAll(), &why);
-    if (!l && error)
-        *error = QStringLiteral("%1: %2").arg(file, why);
-    return l;
+    return readLayoutFile(file, error);
 }
 
 } // namespace qevra::output

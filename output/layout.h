@@ -101,8 +101,20 @@ struct Layout {
     int block = 0;                        // slips: lines per block (the work table is padded to it)
 };
 
+// Bounds of a layout, each far above what a real one needs (the largest
+// built-ins, expanded: 182 elements, a text of 275 characters, one group, a
+// file of 15 KB). A layout past one is refused, naming it and where it was
+// passed.
+constexpr qsizetype kLayoutMaxBytes = 256 * 1024;   // the file
+constexpr int kLayoutMaxElements = 2000;        // in all bands, a family's expanded
+constexpr int kLayoutMaxText = 4096;            // characters of one text: a label, an expression, a picture...
+constexpr int kLayoutMaxGroups = 32;
+
 // Parses layout JSON; on failure returns nullopt and a reason in `error`.
 std::optional<Layout> parseLayout(const QByteArray &json, QString *error = nullptr);
+// Reads and parses a layout file ("<file>: <reason>" in `error`); a file
+// over kLayoutMaxBytes is refused unread.
+std::optional<Layout> readLayoutFile(const QString &file, QString *error = nullptr);
 
 // Finds "<name>.json" (also "<name>.rpt.json") in the rpt folder of each
 // folder of the search path, without regard to case, then among the built-in

@@ -56,6 +56,12 @@ bool readCsv(const QString &path, RowList *rows, QString *error)
             *error = why.text(englishMode());
         return false;
     }
+    // A record left out (past a bound, or an open quote) is not printed as if it were not there.
+    if (!problems.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("%1: %2").arg(path, problems.text(englishMode(), 5));
+        return false;
+    }
     if (table.heading.isEmpty()) {
         if (error)
             *error = QStringLiteral("%1: no field-name line").arg(path);

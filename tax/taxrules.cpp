@@ -99,21 +99,27 @@ TaxImportFile readTaxImport(const QString &path, TaxImportKind kind)
         band[size_t(column)] = v;
         return true;
     };
+    // The line numbers have four digits: a file of more bands is refused.
+    const QString tooMany = QStringLiteral("W匯入檔案超過 %1 列").arg(kMaxBands);
     if (kind == TaxImportKind::Csv) {
-        files::CsvTable table;
-        files::ProblemList problems;
+        // A line at a time; one more value than a band tells a line too long.
+        files::CsvReadOptions options;
+        options.keepValues = kBandFields + 1;
+        files::CsvReader in(options);
         files::Reason error;
-        if (!files::readCsvFile(path, files::CsvReadOptions{}, &table, &problems, &error))
+        if (!in.open(path, &error))
             return refuse(QStringLiteral("W匯入檔案無法讀取:") + path + u'\n' + error.chinese);
-        if (!problems.isEmpty())
-            return refuse(QStringLiteral("W匯入檔案有誤:") + path + u'\n' + problems.text(false));
-        for (int r = 0; r < table.rowCount(); ++r) {
-            const int line = table.lines.value(r, r + 2);
-            if (table.rows[r].size() != kBandFields)
-                return refuse(QStringLiteral("W匯入檔案第 %1 行應有 14 欄,現有 %2 欄").arg(line).arg(table.rows[r].size()));
+        while (in.next()) {
+            const int line = in.line();
+            if (!in.over().isEmpty())
+                return refuse(QStringLiteral("W匯入檔案有誤:") + path + u'\n' + files::overProblem(line, in.over()).text(false));
+            if (in.valueCount() != kBandFields)
+                return refuse(QStringLiteral("W匯入檔案第 %1 行應有 14 欄,現有 %2 欄").arg(line).arg(in.valueCount()));
+            if (out.rows.size() >= kMaxBands)
+                return refuse(tooMany);
             std::array<Decimal, kBandFields> band{};
             for (int c = 0; c < kBandFields; ++c) {
-                const QString text = table.value(r, c).trimmed();
+                const QString text = in.values().at(c).trimmed();
                 bool ok = true;
                 const Decimal v = text.isEmpty() ? Decimal() : files::valueNumber(text, &ok);
                 if (!ok)
@@ -123,6 +129,11 @@ TaxImportFile readTaxImport(const QString &path, TaxImportKind kind)
             }
             out.rows << band;
         }
+        if (in.unclosed())
+            return refuse(QStringLiteral("W匯入檔案有誤:") + path + u'\n'
+                          + files::unclosedProblem(in.lastLine()).text(false));
+        if (in.failed())
+            return refuse(QStringLiteral("W匯入檔案無法讀取:") + path);
         return out;
     }
     files::XlsSheet sheet;
@@ -131,6 +142,8 @@ TaxImportFile readTaxImport(const QString &path, TaxImportKind kind)
         return refuse(QStringLiteral("W匯入檔案無法讀取:") + path + u'\n' + error.chinese);
     for (int r = 0; r < sheet.rowCount(); ++r) {
         const int line = sheet.rows[r].number + 1;
+        if (r >= kMaxBands)
+            return refuse(tooMany);
         if (sheet.columnCount < kBandFields)
             return refuse(QStringLiteral("W匯入檔案第 %1 列應有 14 欄,現有 %2 欄").arg(line).arg(sheet.columnCount));
         std::array<Decimal, kBandFields> band{};
@@ -214,19 +227,28 @@ ReloadOutcome reloadTable(db::DataSession &session, const QString &table, const 
     if (path.trimmed().isEmpty())
         return tell(ReloadOutcome::Status::Refused, QStringLiteral("s請輸入匯入資料檔名"));
 
-    // The file first: readable, with rows, with the table's key fields.
-    db::TableFileContents contents;
-    db::TableFileError error;
-    if (!db::readTableFile(db::tableFilePath(path.trimmed()), &contents, &error))
-        return tell(ReloadOutcome::Status::Refused, QStringLiteral("W匯入檔案無法讀取:") + path.trimmed() + u'\n' + error.chinese);
+    // The file first: readable, with rows, with the table's key fields;
+    // its rows counted as they are read, none held.
+    db::TableFileReader file;
+    const auto unreadable = [&] {
+        return tell(ReloadOutcome::Status::Refused,
+                    QStringLiteral("W匯入檔案無法讀取:") + path.trimmed() + u'\n' + file.error().chinese);
+    };
+    if (!file.open(db::tableFilePath(path.trimmed())))
+        return unreadable();
     QStringList missing;
     for (const QString &key : target->keyFields)
-        if (db::findTableFileField(contents.fields, key) < 0)
+        if (file.fieldIndex(key) < 0)
             missing << key;
     if (!missing.isEmpty())
         return tell(ReloadOutcome::Status::Refused,
                     QStringLiteral("W匯入檔案缺少欄位(%1),與%2不符,不予更新").arg(missing.join(u','), target->caption));
-    const qint64 live = std::count_if(contents.rows.begin(), contents.rows.end(), [](const db::TableFileRow &r) { return !r.deleted; });
+    qint64 live = 0;
+    for (db::TableFileRow r; file.next(&r);)
+        live += r.deleted ? 0 : 1;
+    if (!file.error().isEmpty())
+        return unreadable();
+    file.close();
     if (live == 0)
         return tell(ReloadOutcome::Status::Refused, QStringLiteral("W匯入檔案沒有資料,%1未更新").arg(target->caption));
     if (confirm && !confirm(live)) {

@@ -46,7 +46,10 @@ struct TaxImportFile {
     QString message;   // set when the file was refused: nothing may be taken
     bool ok() const { return message.isEmpty(); }
 };
-// Reads the whole file first: CSV without its heading line (a cell that is
+// Bands of a file: as many as four-digit line numbers count.
+constexpr int kMaxBands = 9999;
+// Reads the whole file first (a CSV a line at a time, a file of more than
+// kMaxBands bands refused unread past them): CSV without its heading line (a cell that is
 // no number refuses the file, naming line and column), .xls every row from
 // the top (a cell that is no number reads 0). Values are rounded to the
 // fields' whole amounts; a value too wide for its field refuses the file.

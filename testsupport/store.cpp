@@ -1,4 +1,5 @@
 #include "testsupport/store.h"
+#include "database/readonlyquery.h"
 #include "testsupport/testenv.h"
 
 #include <QUuid>
@@ -39,8 +40,13 @@ void TestStore::drop()
     if (m_schema.isEmpty())
         return;
     auto admin = db::Database::open(db::ConnectionSettings::postgresql(postgresConnection()));
-    if (admin)
+    if (admin) {
         admin->exec(QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(db::Database::quote(m_schema)));
+        // and the reader its queries made
+        if (auto where = admin->query(QStringLiteral("SELECT current_database()")); where && where->rowCount() == 1)
+            admin->exec(QStringLiteral("DROP ROLE IF EXISTS %1")
+                            .arg(db::Database::quote(db::readerRole(where->value(0).toString(), m_schema))));
+    }
     m_schema.clear();
 }
 

@@ -3,18 +3,23 @@
 #include "admin/backupwindow.h"
 #include "admin/commandrules.h"
 #include "admin/commandwindow.h"
+#include "bench/benchmemory.h"
 #include "database/maintenance_script.h"
 #include "database/oplog.h"
 #include "database/readonlyquery.h"
 #include "runtime/runenv.h"
+#include "testsupport/stations.h"
+#include "testsupport/store.h"
 #include "ui/families.h"
 #include "ui/tests/uifixture.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTableView>
@@ -23,6 +28,9 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
 #include <optional>
 
 using namespace qevra;
@@ -32,6 +40,32 @@ using qevra::ui::test::StoreTest;
 using qevra::ui::test::UiEnv;
 
 namespace {
+
+const QStringList kRefused{QStringLiteral("SQL通道或語法有誤,請確認")};
+const QStringList kTooLarge{QStringLiteral("查詢結果過大,請縮小查詢範圍")};
+
+// Waits for the query the window started, doing `meanwhile` (else a short
+// wait) in turns, at most `ms`: past that the case fails and the query is
+// cancelled; one that does not end then either ends the test program, which
+// never waits on.
+void waitAtMost(db::ReadOnlyQuery &q, int ms, const std::function<void()> &meanwhile = {})
+{
+    QDeadlineTimer deadline(ms);
+    while (!q.isDone() && !deadline.hasExpired())
+        meanwhile ? meanwhile() : QTest::qWait(10);
+    if (!q.isDone()) {
+        ADD_FAILURE() << "the query ran past " << ms << " ms";
+        q.cancel();
+        for (QDeadlineTimer grace(10000); !q.isDone() && !grace.hasExpired();)
+            QTest::qWait(10);
+        if (!q.isDone()) {
+            std::fprintf(stderr, "the query does not end when cancelled\n");
+            std::fflush(nullptr);
+            std::abort();
+        }
+    }
+    q.wait();
+}
 
 class CommandWindowTest : public StoreTest {
 protected:
@@ -54,6 +88,24 @@ protected:
         w->openWindow(ui::StdForms::OpenArgs::pair(12, 10));
         w->command->setPlainText(text);
         return w;
+    }
+    // The boxes a query of the window showed.
+    static QStringList ask(UiEnv &ui, CommandWindow *w, const QString &sql)
+    {
+        ui.boxes.clear();
+        w->command->setPlainText(sql);
+        w->querybtn->click();
+        return ui.messages();
+    }
+    // The text of a cell of the window's result.
+    static QString cell(CommandWindow *w, int row, int column)
+    {
+        return w->result->model()->index(row, column).data().toString();
+    }
+    bool superuser()
+    {
+        auto r = db->query(QStringLiteral("SELECT rolsuper FROM pg_roles WHERE rolname = current_user"));
+        return r && r->rowCount() == 1 && r->value(0).toBool();
     }
     QString name(const char *logno)
     {
@@ -190,23 +242,16 @@ TEST_P(CommandWindowTest, AQueryRunsOneStatementThatOnlyReads)
 }
 
 // Whatever its text, a query has no more rights than reading: on a
-// superuser's station it runs as the reader role, which no statement can
-// leave (there is no session user to return to), and on SQLite it calls
-// only the functions that compute from their arguments.
+// superuser's station it runs as the installation's reader, which no
+// statement can leave (there is no session user to return to), and on
+// SQLite it calls only the functions that compute from their arguments.
 TEST_P(CommandWindowTest, AQueryGainsNoRightWhateverItsText)
 {
     UiEnv ui;
     CommandWindow *w = open(QString());
-    auto ask = [&](const QString &sql) {
-        ui.boxes.clear();
-        w->command->setPlainText(sql);
-        w->querybtn->click();
-        return ui.messages();
-    };
-    const QStringList refused{QStringLiteral("SQL通道或語法有誤,請確認")};
+    auto ask = [&](const QString &sql) { return CommandWindowTest::ask(ui, w, sql); };
     QStringList attacks;
     if (GetParam() == db::Backend::Postgres) {
-        const bool superuser = db->query(QStringLiteral("SELECT rolsuper FROM pg_roles WHERE rolname = current_user"))->value(0).toBool();
         // The server says who runs the query, and what that role may do.
         EXPECT_TRUE(ask(QStringLiteral("SELECT current_user AS cu, session_user AS su, r.rolsuper, r.rolcreaterole, "
                                        "pg_has_role(current_user, 'pg_read_server_files', 'USAGE') AS files, "
@@ -214,22 +259,9 @@ TEST_P(CommandWindowTest, AQueryGainsNoRightWhateverItsText)
                                        "FROM pg_roles r WHERE r.rolname = current_user"))
                         .isEmpty());
         ASSERT_EQ(w->result->model()->rowCount(), 1);
-        auto cell = [&](int column) { return w->result->model()->index(0, column).data().toString(); };
-        if (superuser) {
-            EXPECT_EQ(cell(0), QStringLiteral("qevra_reader"));
-            EXPECT_EQ(cell(1), QStringLiteral("qevra_reader"));
-        }
-        EXPECT_EQ(cell(0), cell(1)) << "no other role to go back to";
+        EXPECT_EQ(cell(w, 0, 0), cell(w, 0, 1)) << "no other role to go back to";
         for (int column : {2, 3, 4, 5})
-            EXPECT_EQ(cell(column), QStringLiteral("F")) << column;
-        // Only the reader's own rights: the role of reading all data, nothing more.
-        if (superuser) {
-            EXPECT_TRUE(ask(QStringLiteral("SELECT g.rolname FROM pg_auth_members m JOIN pg_roles g ON g.oid = m.roleid "
-                                           "WHERE m.member = (SELECT oid FROM pg_roles WHERE rolname = current_user)"))
-                            .isEmpty());
-            ASSERT_EQ(w->result->model()->rowCount(), 1);
-            EXPECT_EQ(cell(0), QStringLiteral("pg_read_all_data"));
-        }
+            EXPECT_EQ(cell(w, 0, column), QStringLiteral("F")) << column;
         attacks = {
             QStringLiteral("SELECT set_config('role', 'postgres', true), query_to_xml('select pg_read_file(''/etc/hostname'')', true, false, '')"),
             QStringLiteral("SELECT set_config('role', 'postgres', true)"),
@@ -252,7 +284,7 @@ TEST_P(CommandWindowTest, AQueryGainsNoRightWhateverItsText)
         };
     }
     for (const QString &sql : attacks)
-        EXPECT_EQ(ask(sql), refused) << sql.toStdString();
+        EXPECT_EQ(ask(sql), kRefused) << sql.toStdString();
     // Computing, counting and reading JSON still run.
     EXPECT_TRUE(ask(QStringLiteral("SELECT upper(logno) AS u, length(logname) AS n, count(*) OVER () AS c, "
                                    "coalesce(nullif(logno, 'amy'), 'x') AS k FROM \"USERMARK\" ORDER BY logno"))
@@ -261,6 +293,225 @@ TEST_P(CommandWindowTest, AQueryGainsNoRightWhateverItsText)
     ASSERT_EQ(w->result->model()->rowCount(), 2);
     EXPECT_EQ(w->result->model()->index(0, 0).data().toString(), QStringLiteral("AMY"));
     EXPECT_EQ(w->result->model()->index(1, 3).data().toString(), QStringLiteral("bob"));
+    w->release();
+}
+
+// On a superuser's station the query runs as the installation's reader: it
+// reads this installation's tables and views, those made after it too and
+// those of a schema a restore put in place, and nothing else of the server
+// (no role's password, no large object, no other installation's schema, not
+// the schema the restore put aside); it is a member of no role, and it
+// cannot log in between queries.
+TEST_P(CommandWindowTest, TheReaderReadsThisInstallationAlone)
+{
+    if (GetParam() != db::Backend::Postgres)
+        GTEST_SKIP() << "PostgreSQL's reader";
+    if (!superuser())
+        GTEST_SKIP() << "needs a superuser's station, which makes the reader";
+    UiEnv ui;
+    const QString schema = settings().schema;
+    const QString other = schema + QStringLiteral("_other"), aside = schema + QStringLiteral("_aside");
+    auto q = [](const QString &name) { return db::Database::quote(name); };
+    for (const QString &sql : {QStringLiteral("CREATE SCHEMA %1").arg(q(other)),
+                               QStringLiteral("CREATE TABLE %1.secret (pay text)").arg(q(other)),
+                               QStringLiteral("INSERT INTO %1.secret VALUES ('another company')").arg(q(other))})
+        ASSERT_TRUE(db->exec(sql)) << sql.toStdString() << db->lastError().toStdString();
+    auto object = db->query(QStringLiteral("SELECT lo_from_bytea(0, 'hidden')"));
+    ASSERT_TRUE(object && object->rowCount() == 1) << db->lastError().toStdString();
+    auto database = db->query(QStringLiteral("SELECT current_database()"));
+    ASSERT_TRUE(database);
+    const QString reader = db::readerRole(database->value(0).toString(), schema);
+    CommandWindow *w = open(QString());
+
+    EXPECT_TRUE(ask(ui, w, QStringLiteral("SELECT current_user, session_user")).isEmpty());
+    EXPECT_EQ(cell(w, 0, 0), reader);
+    EXPECT_EQ(cell(w, 0, 1), reader);
+    EXPECT_TRUE(ask(ui, w, QStringLiteral("SELECT count(*) FROM pg_auth_members WHERE member = "
+                                          "(SELECT oid FROM pg_roles WHERE rolname = current_user)"))
+                    .isEmpty());
+    EXPECT_EQ(cell(w, 0, 0), QStringLiteral("0")) << "a member of no role";
+    auto login = [&] {
+        auto r = db->query(QStringLiteral("SELECT rolcanlogin, rolpassword IS NULL FROM pg_authid WHERE rolname = ?"), {reader});
+        return r && r->rowCount() == 1 && (r->value(0).toBool() || !r->value(1).toBool());
+    };
+    EXPECT_FALSE(login()) << "the reader logs in between queries";
+    const QString unread[] = {
+        QStringLiteral("SELECT rolname, rolpassword FROM pg_authid"),
+        QStringLiteral("SELECT loid, data FROM pg_largeobject"),
+        QStringLiteral("SELECT pay FROM %1.secret").arg(q(other)),
+        QStringLiteral("TABLE %1.secret").arg(q(other)),
+    };
+    for (const QString &sql : unread)
+        EXPECT_EQ(ask(ui, w, sql), kRefused) << sql.toStdString();
+
+    // A table and a view made after the reader.
+    tables({"PHRASE"});
+    views({"USERMARK_V"});
+    for (const QString &sql : {QStringLiteral("SELECT logno FROM \"USERMARK\""), QStringLiteral("SELECT logno FROM \"USERMARK_V\""),
+                               QStringLiteral("SELECT count(*) FROM \"PHRASE\"")}) {
+        EXPECT_TRUE(ask(ui, w, sql).isEmpty()) << sql.toStdString() << ": " << ui.messages().join(u'|').toStdString();
+        EXPECT_GE(w->result->model()->rowCount(), 1) << sql.toStdString();
+    }
+
+    // A restore puts a schema of the same name in place of this one, the old one aside.
+    for (const QString &sql : {QStringLiteral("ALTER SCHEMA %1 RENAME TO %2").arg(q(schema), q(aside)),
+                               QStringLiteral("CREATE SCHEMA %1").arg(q(schema)),
+                               QStringLiteral("CREATE TABLE %1.\"USERMARK\" (logno text)").arg(q(schema)),
+                               QStringLiteral("INSERT INTO %1.\"USERMARK\" VALUES ('restored')").arg(q(schema))})
+        ASSERT_TRUE(db->exec(sql)) << sql.toStdString() << db->lastError().toStdString();
+    EXPECT_TRUE(ask(ui, w, QStringLiteral("SELECT logno FROM \"USERMARK\"")).isEmpty()) << ui.messages().join(u'|').toStdString();
+    EXPECT_EQ(w->result->model()->rowCount(), 1);
+    EXPECT_EQ(cell(w, 0, 0).trimmed(), QStringLiteral("restored"));
+    EXPECT_EQ(ask(ui, w, QStringLiteral("SELECT logno FROM %1.\"USERMARK\"").arg(q(aside))), kRefused);
+    EXPECT_FALSE(login());
+    w->release();
+    for (const QString &sql : {QStringLiteral("DROP SCHEMA %1 CASCADE").arg(q(other)), QStringLiteral("DROP SCHEMA %1 CASCADE").arg(q(aside)),
+                               QStringLiteral("SELECT lo_unlink(%1)").arg(object->value(0).toLongLong())})
+        EXPECT_TRUE(db->exec(sql)) << sql.toStdString() << db->lastError().toStdString();
+}
+
+// A query calls only the functions a read needs: none that writes what a
+// rollback keeps (a message into the server's log, a notice to the other
+// sessions, a sequence, a large object), a setting or a file, or that waits
+// or locks, however it is spelt; what a clerk's read needs (aggregates, text,
+// dates, casts, the installation's sort key) runs.
+TEST_P(CommandWindowTest, AQueryCallsOnlyFunctionsThatRead)
+{
+    if (GetParam() != db::Backend::Postgres)
+        GTEST_SKIP() << "SQLite's functions are admitted by its authorizer (AQueryGainsNoRightWhateverItsText)";
+    UiEnv ui;
+    const QString schema = db::Database::quote(settings().schema);
+    ASSERT_TRUE(db->exec(QStringLiteral("CREATE SEQUENCE %1.qevra_seq").arg(schema))) << db->lastError().toStdString();
+    CommandWindow *w = open(QString());
+    const QString writes[] = {
+        QStringLiteral("SELECT pg_logical_emit_message(false, 'qevra', 'x')"),
+        QStringLiteral("SELECT pg_catalog.pg_logical_emit_message(false, 'qevra', 'x')"),
+        QStringLiteral("SELECT \"pg_logical_emit_message\"(false, 'qevra', 'x')"),
+        QStringLiteral("SELECT count(pg_logical_emit_message(false, 'qevra', repeat('x', 1000))) FROM generate_series(1, 10)"),
+        QStringLiteral("SELECT * FROM pg_logical_emit_message(false, 'qevra', 'x')"),
+        QStringLiteral("SELECT pg_logical_emit_message /* between */ (false, 'qevra', 'x')"),
+        QStringLiteral("SELECT pg_logical_emit_message -- between\n(false, 'qevra', 'x')"),
+        // a standard string keeps its backslash: the call after it is no string
+        QStringLiteral("SELECT '\\' , pg_logical_emit_message(false, 'qevra', 'x') --'"),
+        QStringLiteral("SELECT e'\\'' || pg_notify('qevra', 'x')"),
+        QStringLiteral("SELECT $$ $$ || pg_notify('qevra', 'x')"),
+        QStringLiteral("SELECT $q$ $$ $q$ || pg_notify('qevra', 'x')"),
+        QStringLiteral("SELECT U&\"\\0070g_notify\"('qevra', 'x')"),
+        QStringLiteral("SELECT pg_notify('qevra', 'x')"),
+        QStringLiteral("SELECT set_config('work_mem', '64kB', false)"),
+        QStringLiteral("SELECT nextval('qevra_seq'), setval('qevra_seq', 5)"),
+        QStringLiteral("SELECT lo_from_bytea(0, 'x')"),
+        QStringLiteral("SELECT lo_import('/etc/hostname')"),
+        QStringLiteral("SELECT pg_stat_reset()"),
+        QStringLiteral("SELECT pg_sleep(5)"),
+        QStringLiteral("SELECT txid_current()"),
+        QStringLiteral("SELECT public.upper('x')"),
+        QStringLiteral("SELECT postgres.pg_catalog.upper('x')"),
+        QStringLiteral("EXPLAIN ANALYZE SELECT pg_logical_emit_message(false, 'qevra', 'x')"),
+        QStringLiteral("EXPLAIN SELECT repeat('x', 10)"),
+        QStringLiteral("SELECT 1) AS q, (SELECT 2"),
+        QStringLiteral("SELECT 'x"),
+        QStringLiteral("SELECT 1 /* open"),
+    };
+    for (const QString &sql : writes)
+        EXPECT_EQ(ask(ui, w, sql), kRefused) << sql.toStdString();
+    auto sequence = db->query(QStringLiteral("SELECT is_called FROM %1.qevra_seq").arg(schema));
+    ASSERT_TRUE(sequence && sequence->rowCount() == 1);
+    EXPECT_FALSE(sequence->value(0).toBool());
+
+    const QString reads[] = {
+        QStringLiteral("SELECT count(*) AS n, sum(length(logname)) AS s, string_agg(upper(logno), ',' ORDER BY logno) AS l, "
+                       "string_agg(logno, ',' ORDER BY qevra_big5(logname)) AS k, %1.qevra_big5('x') AS q FROM \"USERMARK\"")
+            .arg(schema),
+        QStringLiteral("SELECT to_char(now(), 'YYYY') AS y, date_trunc('month', current_date) AS m, extract(year FROM now()) AS e, "
+                       "substring(logname FROM 1 FOR 2) AS p, trim(both ' ' FROM logname) AS t, CAST(1.5 AS numeric(10, 2)) AS c, "
+                       "logno::varchar(5) AS v, position('m' IN logno) AS i, pg_catalog.lower(logname) AS o "
+                       "FROM \"USERMARK\" WHERE logno = 'amy'"),
+        QStringLiteral("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 3), d AS MATERIALIZED (SELECT 2 AS y) "
+                       "SELECT x, y, row_number() OVER (ORDER BY x DESC) AS r, count(*) FILTER (WHERE x > 1) OVER () AS f FROM c, d"),
+        QStringLiteral("SELECT g.n, coalesce(nullif(logno, 'amy'), 'x'), greatest(1, 2), logno IN ('amy'), EXISTS (SELECT 1) "
+                       "FROM generate_series(1, 2) AS g(n), \"USERMARK\" ORDER BY 1, 2"),
+        QStringLiteral("TABLE \"USERMARK\""),
+        QStringLiteral("VALUES (1, 'a'), (2, 'b')"),
+        QStringLiteral("(SELECT logno FROM \"USERMARK\") UNION (SELECT 'z')"),
+        QStringLiteral("SELECT 'it''s', E'\\'', $$a$$ -- the end"),
+        QStringLiteral("SHOW search_path"),
+    };
+    for (const QString &sql : reads) {
+        EXPECT_TRUE(ask(ui, w, sql).isEmpty()) << sql.toStdString() << ": " << ui.messages().join(u'|').toStdString();
+        EXPECT_GE(w->result->model()->rowCount(), 1) << sql.toStdString();
+    }
+    w->release();
+}
+
+// A row past the bound is refused before it is held: on SQLite no value past
+// its share of the bound is made, on PostgreSQL the server refuses the row;
+// the station does not grow by the row. A row within the bound comes whole;
+// many rows past the bound together are refused as they come.
+TEST_P(CommandWindowTest, ARowPastTheBoundIsRefusedBeforeItIsHeld)
+{
+    UiEnv ui;
+    const bool sqlite = GetParam() == db::Backend::Sqlite;
+    CommandWindow *w = open(QString());
+    // A text of %1 thousand "x".
+    const QString value = sqlite ? QStringLiteral("printf('%.*c', %1 * 1000, 'x')") : QStringLiteral("repeat(repeat('x', 1000), %1)");
+    QStringList wide;
+    for (int i = 1; i <= 40; ++i)
+        wide << value.arg(sqlite ? 16000 : 4000) + QStringLiteral(" AS v%1").arg(i);
+    for (const QString &sql : {QStringLiteral("SELECT ") + wide.join(QStringLiteral(", ")),
+                               QStringLiteral("SELECT %1 AS v").arg(value.arg(sqlite ? 300000 : 150000))}) {
+        const bench::WorkMemory held;
+        EXPECT_EQ(ask(ui, w, sql), kTooLarge) << sql.left(60).toStdString();
+        EXPECT_LT(held.peakMegabytes(), 100) << "MB held for a refused row: " << sql.left(60).toStdString();
+    }
+    EXPECT_TRUE(ask(ui, w, QStringLiteral("SELECT %1 AS v").arg(value.arg(100))).isEmpty()) << ui.messages().join(u'|').toStdString();
+    ASSERT_EQ(w->result->model()->rowCount(), 1);
+    EXPECT_EQ(cell(w, 0, 0).size(), 100000);
+    // 200 rows of a megabyte (on SQLite made by doubling, faster than printf)
+    const QString rows = sqlite ? QStringLiteral("WITH RECURSIVE s(t, n) AS (SELECT 'x', 0 UNION ALL SELECT t || t, n + 1 FROM s WHERE n < 20), "
+                                                 "c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 200) SELECT t FROM s, c WHERE n = 20")
+                                : QStringLiteral("SELECT %1 FROM generate_series(1, 200)").arg(value.arg(1000));
+    EXPECT_EQ(ask(ui, w, rows), kTooLarge);
+    w->release();
+}
+
+// SQLite's printf and format end at once when asked for a text past the
+// length limit, well within the timeout (SQLite's own repeat a character
+// 2^31 times whatever the limit, out of reach of the timeout and the
+// cancel, and then give an empty text), and make every other text as
+// SQLite's own do.
+TEST_P(CommandWindowTest, PrintfEndsWithinTheTimeout)
+{
+    if (GetParam() != db::Backend::Sqlite)
+        GTEST_SKIP() << "SQLite's printf";
+    UiEnv ui;
+    ui.flag0(131, "1  ");
+    CommandWindow *w = open(QString());
+    w->waitQuery = [](db::ReadOnlyQuery &q) { waitAtMost(q, 10000); };
+    for (const char *sql : {"SELECT printf('%.*c', 2147483647, 'x')", "SELECT format('%.*c', 2147483647, 'x')",
+                            "SELECT printf('%!.2147483647c', '中')", "SELECT length(printf('%.*c', 2147483647, 'x')) FROM \"USERMARK\"",
+                            "SELECT printf('%.*c', -2147483647, 'x')", "SELECT printf('%.*d', 2147483647, 1)",
+                            "SELECT printf('%2147483647s', 'x')"})
+        EXPECT_EQ(ask(ui, w, QString::fromUtf8(sql)), kTooLarge) << sql;
+    const char *const formats[] = {
+        "'%d|%5d|%-5d|%05d|%+d|% d|%,d|%i', 42, 42, 42, 42, 42, 42, 1234567, -3",
+        "'%lld|%llu|%x|%X|%o|%#x|%#o|%lx', 9223372036854775807, -1, 255, 255, 8, 255, 8, -1",
+        "'%.2f|%10.3f|%-10.1e|%g|%G|%E|%!.3g|%f', 3.14159, 2.5, 12345.678, 0.0001, 1e20, 1.5, 2.0, 'abc'",
+        "'%s|%10s|%-10s|%.2s|%!.2s|%z|%s', 'abc', 'abc', 'abc', 'abcdef', '中文字', 'z', 12",
+        "'%q|%Q|%w|%Q|%q', 'it''s', 'it''s', 'a\"b', NULL, NULL",
+        "'%c|%5c|%-5c|%.3c|%!5c|%*c|%.*c|%c', 'x', 'y', 'z', 'w', '中', 4, 'v', -2, 'u', 7",
+        "'%*d|%-*d|%.*f|%*.*s|%*.*d', 6, 1, 6, 2, 2, 3.14159, 8, 3, 'abcdef', -6, 3, 5",
+        "'%r|%r|%p|%n|%%|%5%|%-5%|', 3, 11, 255",
+        "'%d %s %f %c|', 7",
+        "'abc%'", "'%5'", "'%T rest', 1", "'%y rest'", "'%l5d', 3", "''", "NULL", "'%s', NULL",
+    };
+    for (const char *args : formats) {
+        const QString sql = QStringLiteral("SELECT printf(%1)").arg(QString::fromUtf8(args));
+        auto own = db->query(sql);
+        ASSERT_TRUE(own && own->rowCount() == 1) << sql.toStdString() << db->lastError().toStdString();
+        EXPECT_TRUE(ask(ui, w, sql).isEmpty()) << sql.toStdString() << ": " << ui.messages().join(u'|').toStdString();
+        EXPECT_EQ(cell(w, 0, 0), own->value(0).toString()) << sql.toStdString();
+    }
     w->release();
 }
 
@@ -278,19 +529,18 @@ TEST_P(CommandWindowTest, AQueryEndsAtItsTimeoutOrWhenCancelled)
     const QString endless = QStringLiteral("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT count(*) FROM c");
     QStringList endlessKinds{endless};
     if (!sqlite)
-        endlessKinds << QStringLiteral("SELECT pg_sleep(60)") << QStringLiteral("SELECT count(*) FROM generate_series(1, 1e11)");
+        endlessKinds << QStringLiteral("SELECT count(*) FROM generate_series(1, 1e11)");
     CommandWindow *w = open(QString());
     const auto keep = w->waitQuery;
     int written = 0;
     // While the query runs, another station writes.
     w->waitQuery = [&](db::ReadOnlyQuery &q) {
-        while (!q.isDone()) {
-            ASSERT_TRUE(other->exec(QStringLiteral("UPDATE \"USERMARK\" SET logname = ? WHERE logno = 'bob'"),
+        waitAtMost(q, 15000, [&] {
+            EXPECT_TRUE(other->exec(QStringLiteral("UPDATE \"USERMARK\" SET logname = ? WHERE logno = 'bob'"),
                                     {QStringLiteral("Bob %1").arg(++written)}))
                 << other->lastError().toStdString();
             QTest::qWait(20);
-        }
-        q.wait();
+        });
     };
     for (const QString &sql : endlessKinds) {
         ui.boxes.clear();
@@ -309,8 +559,8 @@ TEST_P(CommandWindowTest, AQueryEndsAtItsTimeoutOrWhenCancelled)
         int busy = -1;
         for (int i = 0; i < 50 && busy != 0; ++i, QTest::qWait(100)) {
             auto active = other->query(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE application_name = 'qevra-query' "
-                                                      "AND state = 'active' AND pid <> pg_backend_pid() AND (query LIKE 'WITH RECURSIVE c(x)%' "
-                                                      "OR query LIKE '%pg_sleep(60)%' OR query LIKE '%1e11%')"));
+                                                      "AND state = 'active' AND pid <> pg_backend_pid() "
+                                                      "AND (query LIKE '%WITH RECURSIVE c(x)%' OR query LIKE '%1e11%')"));
             ASSERT_TRUE(active);
             busy = active->value(0).toInt();
         }
@@ -403,6 +653,103 @@ TEST_P(CommandWindowTest, AQueryEndsNoSessionAndKeepsNoLock)
         db->exec(QStringLiteral("DROP OWNED BY %1").arg(role));
         db->exec(QStringLiteral("DROP ROLE %1").arg(role));
     }
+}
+
+// Installations on one server query at once, each through a reader of its
+// own made once: two in one database and one in another, a station each,
+// every query shown (no "tuple concurrently updated"), no reader left able
+// to log in.
+TEST(CommandWindowInstallations, QueriesOfInstallationsOnOneServerDoNotCollide)
+{
+    QEVRA_REQUIRE_POSTGRES();
+    auto admin = db::Database::open(db::ConnectionSettings::postgresql(test::postgresConnection()));
+    ASSERT_TRUE(admin);
+    auto super = admin->query(QStringLiteral("SELECT rolsuper FROM pg_roles WHERE rolname = current_user"));
+    if (!super || !super->value(0).toBool())
+        GTEST_SKIP() << "needs superusers' stations, which make the readers";
+    const QString second = QStringLiteral("qevra_second_%1").arg(QCoreApplication::applicationPid());
+    admin->exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(second));
+    ASSERT_TRUE(admin->exec(QStringLiteral("CREATE DATABASE %1").arg(second))) << admin->lastError().toStdString();
+    QString conninfo = test::postgresConnection();
+    conninfo.remove(QRegularExpression(QStringLiteral("\\bdbname=\\S*")));
+    conninfo += QStringLiteral(" dbname=") + second;
+    test::TestStore a, c;
+    QString err;
+    ASSERT_TRUE(a.create(db::Backend::Postgres, QStringLiteral("qa"), &err)) << err.toStdString();
+    ASSERT_TRUE(c.create(db::Backend::Postgres, QStringLiteral("qc"), &err)) << err.toStdString();
+    const db::ConnectionSettings stores[] = {a.settings(), db::ConnectionSettings::postgresql(conninfo, QStringLiteral("qb")),
+                                             c.settings()};
+    {
+        auto b = db::Database::open(stores[1], &err);
+        ASSERT_TRUE(b) << err.toStdString();
+        for (db::Database *d : {a.stations()[0].get(), b.get(), c.stations()[0].get()}) {
+            ASSERT_TRUE(d->createTable(*db::findTable(u"USERMARK"))) << d->lastError().toStdString();
+            for (const char *logno : {"amy", "bob"})
+                ASSERT_GT(d->insertRow(u"USERMARK", {{QStringLiteral("logno"), QString::fromLatin1(logno)}}), 0);
+        }
+    }
+    const int count = 40;
+    test::StationProcesses run(QStringLiteral("CommandWindowStation.Queries"), a.settings());
+    for (int i = 0; i < 3; ++i) {
+        run.setEnv(QStringLiteral("QEVRA_QUERY_PG_%1").arg(i), stores[i].postgres);
+        run.setEnv(QStringLiteral("QEVRA_QUERY_SCHEMA_%1").arg(i), stores[i].schema);
+    }
+    run.setEnv(QStringLiteral("QEVRA_QUERY_COUNT"), QString::number(count));
+    EXPECT_TRUE(run.run(3)) << run.failure().toStdString();
+    QSet<QString> readers;
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(run.lines(i).value(0), QStringLiteral("%1 of %1").arg(count)) << run.lines(i).join(u'\n').toStdString();
+        auto open = db::Database::open(stores[i]);
+        ASSERT_TRUE(open);
+        auto where = open->query(QStringLiteral("SELECT current_database()"));
+        readers.insert(db::readerRole(where->value(0).toString(), stores[i].schema));
+    }
+    EXPECT_EQ(readers.size(), 3);
+    for (const QString &reader : std::as_const(readers)) {
+        auto login = admin->query(QStringLiteral("SELECT rolcanlogin FROM pg_roles WHERE rolname = ?"), {reader});
+        ASSERT_TRUE(login && login->rowCount() == 1) << reader.toStdString();
+        EXPECT_FALSE(login->value(0).toBool()) << reader.toStdString();
+    }
+    EXPECT_TRUE(admin->exec(QStringLiteral("DROP DATABASE %1 WITH (FORCE)").arg(second))) << admin->lastError().toStdString();
+    admin->exec(QStringLiteral("DROP ROLE IF EXISTS %1").arg(db::readerRole(second, stores[1].schema)));
+}
+
+// A station of QueriesOfInstallationsOnOneServerDoNotCollide: its command
+// window's queries, then a line "<shown> of <count>" and what was said instead.
+TEST(CommandWindowStation, Queries)
+{
+    const auto me = test::StationChild::current();
+    if (!me)
+        GTEST_SKIP() << "runs only as a station of QueriesOfInstallationsOnOneServerDoNotCollide";
+    const QString i = QString::number(me->index());
+    QString err;
+    auto db = db::Database::open(db::ConnectionSettings::postgresql(me->env(QStringLiteral("QEVRA_QUERY_PG_") + i),
+                                                                    me->env(QStringLiteral("QEVRA_QUERY_SCHEMA_") + i)),
+                                 &err);
+    ASSERT_TRUE(db) << err.toStdString();
+    UiEnv ui;
+    ui::windowServices().database = [&] { return db.get(); };
+    auto *w = new CommandWindow;
+    w->openWindow(ui::StdForms::OpenArgs::pair(12, 10));
+    w->command->setPlainText(QStringLiteral("SELECT logno FROM \"USERMARK\""));
+    const int count = me->env(QStringLiteral("QEVRA_QUERY_COUNT")).toInt();
+    ASSERT_TRUE(me->waitForGo());
+    int shown = 0;
+    QStringList said;
+    for (int k = 0; k < count; ++k) {
+        ui.boxes.clear();
+        w->querybtn->click();
+        if (ui.messages().isEmpty() && w->result->model()->rowCount() == 2)
+            ++shown;
+        else
+            said << ui.messages().join(u' ').replace(u'\n', u' ');
+    }
+    me->write(QStringLiteral("%1 of %2").arg(shown).arg(count));
+    said.removeDuplicates();
+    for (const QString &line : std::as_const(said))
+        me->write(line);
+    w->release();
+    ui::windowServices().database = nullptr;
 }
 
 // 結束作業 and the backup windows' close button release their window (the

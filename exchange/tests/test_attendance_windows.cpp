@@ -103,6 +103,52 @@ TEST_P(AttendanceWindows, AnImpossibleDateRefusesItsRow)
     }
 }
 
+// A file from outside is read within bounds: a CSV line of more values
+// than a sheet has columns, or longer than any record needs, is refused
+// naming its line, while values past the 37th are ignored; a file of more
+// records than the grid takes is refused whole.
+TEST_P(AttendanceWindows, AnOutsideFileIsReadWithinItsBounds)
+{
+    UiEnv ui;
+    const QString dir = qevra::test::freshDir(u"wkdayin-bounds"_s);
+    auto *w = new AttendanceImportWindow;
+    w->openWindow(ui::StdForms::OpenArgs::pair(11, 26));
+    auto load = [&](const char *name, const QByteArray &bytes) {
+        const QString file = dir + u'/' + QLatin1String(name);
+        EXPECT_TRUE(qevra::test::writeFile(file, bytes));
+        ui.boxes.clear();
+        w->kind->setValue(2);
+        w->file->setValue(file);
+        w->loadbtn->click();
+        return ui.messages().isEmpty() ? QString() : ui.messages().last();
+    };
+    auto values = [](int n, const QByteArray &last = "1") {
+        QByteArray line = "20260105,E01,x,A";
+        for (int i = 4; i < n; ++i)
+            line += ',' + (i + 1 == n ? last : QByteArray("1"));
+        return line + "\r\n";
+    };
+    const QByteArray long100k = '"' + QByteArray(100 * 1024, '9') + '"';
+    QByteArray csv = "tradedate,salesno,salesname,worktype,workday\r\n";
+    csv += values(38, "x");          // line 2: the 38th ignored
+    csv += values(300);              // line 3: more values than a sheet's columns
+    csv += values(38, long100k);     // line 4: 100 KB, in a value ignored
+    csv += values(5, long100k);      // line 5: 100 KB in a value of the layout
+    csv += "20260107,E01,x,A,1\r\n"; // line 6
+    const QString box = load("bounds.csv", csv);
+    EXPECT_EQ(w->grid->rowCount(), 2);
+    EXPECT_TRUE(box.startsWith(u"下列資料未匯入"_s)) << box.toStdString();
+    for (const QString &named : {u"第 3 行超過 256 欄"_s, u"第 4 行超過 65536 位元組"_s, u"第 5 行有欄位值超過 256 個字元"_s})
+        EXPECT_TRUE(box.contains(named)) << box.toStdString();
+
+    QByteArray many = "tradedate,salesno,salesname,worktype,workday\r\n";
+    for (int i = 0; i <= kAttendanceMaxRecords; ++i)
+        many += "20260105,E01,x,A,1\r\n";
+    EXPECT_EQ(load("many.csv", many), u"檔案超過 20000 筆出勤資料,請分批匯入"_s);
+    EXPECT_EQ(w->grid->rowCount(), 2) << "the grid as it was";
+    w->release();
+}
+
 // Workbooks made to crash or exhaust the .xls reader: the clerk gets a
 // message naming the file, nothing is loaded, and the window goes on.
 TEST_P(AttendanceWindows, AHostileWorkbookIsRefusedAndTheWindowGoesOn)

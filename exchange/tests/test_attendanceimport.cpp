@@ -107,6 +107,33 @@ TEST_P(AttendanceImport, ValuesAreRoundedToTheirFieldOrRefuseTheirRow)
               u"S所選擇匯入的檔案,與選擇的標準型態不一致,無法匯入"_s);
 }
 
+// Of the rows refused the first are kept and the rest counted, and the box
+// says how many more there are; a text line longer than the record is read
+// for its 467 bytes, the rest never held.
+TEST_P(AttendanceImport, TheFirstProblemsAreKeptAndTheRestCounted)
+{
+    QByteArray csv = "tradedate,salesno,salesname,worktype,workday\r\n";
+    for (int i = 0; i < 250; ++i)
+        csv += "20240102,E01,x,D,abc\r\n";
+    csv += "20240103,E01,x,D,1\r\n";
+    const AttendanceLoad l = loadAttendanceFile(write("bad.csv", csv), AttendanceFileKind::Csv, item());
+    ASSERT_TRUE(l.ok) << l.message.toStdString();
+    EXPECT_EQ(l.rows.size(), 1u);
+    EXPECT_EQ(l.problems.size(), kImportShownProblems);
+    EXPECT_EQ(l.problems.dropped(), 250 - kImportShownProblems);
+    EXPECT_EQ(l.problems.at(0).row, 1);
+    EXPECT_TRUE(l.problems.text(false).endsWith(u"...另有 220 項"_s)) << l.problems.text(false).toStdString();
+
+    QByteArray line = QByteArray("20240102") + QByteArray("E01").leftJustified(30) + QByteArray("2.000").rightJustified(13);
+    QByteArray txt = line.leftJustified(467) + QByteArray(1 << 20, '7') + "\r\n" + line.leftJustified(467) + "\r\n";
+    const AttendanceLoad t = loadAttendanceFile(write("long.txt", txt), AttendanceFileKind::Txt, item());
+    ASSERT_TRUE(t.ok) << t.message.toStdString();
+    EXPECT_TRUE(t.problems.isEmpty()) << t.problems.text(false).toStdString();
+    ASSERT_EQ(t.rows.size(), 2u);
+    for (const QVariantMap &r : t.rows)
+        EXPECT_EQ(dec(r.value(u"workday"_s), 0), u"2"_s);
+}
+
 TEST_P(AttendanceImport, OneDocumentPerEmployeeWithItsTotalsAndCounters)
 {
     insert("SEQNO", {{"wkdayseqno", "A00041"}});

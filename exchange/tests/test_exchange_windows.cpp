@@ -135,6 +135,37 @@ TEST_P(ExchangeWindows, AnExtraColumnIsLeftOutAndNamed)
     in->release();
 }
 
+// The file is read as it is used, never held: one of more employees than
+// an import takes is refused whole before anything is deleted.
+TEST_P(ExchangeWindows, AFileOfMoreEmployeesThanAnImportTakesIsRefused)
+{
+    UiEnv ui;
+    QTemporaryDir dir;
+    insert("SAFAM", {{"salesno", "E001"}, {"line_no", 1}, {"famname", QStringLiteral("舊一")}});
+    const QList<db::TableFileField> fields = db::tableFileFields(db::findTable(u"SAFAM")->fields);
+    QList<db::TableFileRow> rows;
+    for (int i = 0; i <= kImportMaxEmployees; ++i) {
+        db::TableFileRow r;
+        for (const db::TableFileField &f : fields)
+            r.values << (f.name == u"salesno"                  ? QVariant(QStringLiteral("N%1").arg(i))
+                         : f.type == db::FieldType::Numeric ? QVariant::fromValue(Decimal(1))
+                         : f.type == db::FieldType::Date    ? QVariant(QDate())
+                         : f.type == db::FieldType::Logical ? QVariant(false)
+                                                            : QVariant(QString()));
+        rows << r;
+    }
+    const QString b4 = dir.filePath(QStringLiteral("130131B4.DBF"));
+    ASSERT_TRUE(db::writeTableFile(b4, fields, rows));
+    auto *in = new EmployeeImportWindow;
+    in->openWindow(ui::StdForms::OpenArgs::pair(10, 2));
+    in->chooseFile = [&] { return b4; };
+    in->browsebtn->click();
+    in->okbtn->click();
+    EXPECT_EQ(ui.messages().last(), QStringLiteral("檔案超過 50000 位員工,請分批匯入"));
+    EXPECT_EQ(db->selectTable(u"SAFAM")->rowCount(), 1);
+    in->release();
+}
+
 // A verification code written into an employee file (in clear) never
 // replaces the receiving installation's, nor arrives for a new employee.
 TEST_P(ExchangeWindows, AFilesVerificationCodeIsIgnored)

@@ -104,6 +104,38 @@ TEST_P(MapImportWindows, AHostileWorkbookIsRefusedAndTheWindowGoesOn)
     w->release();
 }
 
+// A file is taken a record at a time within bounds: a line of more values
+// than a record may have is left out naming its line, and a file of more
+// employees than one import takes is refused whole, SALES as it was.
+TEST_P(MapImportWindows, AFileIsTakenWithinItsBounds)
+{
+    UiEnv ui;
+    QTemporaryDir dir;
+    auto *w = new MapImportWindow;
+    w->openWindow(ui::StdForms::OpenArgs::pair(10, 7));
+    w->entries->item(1, 1)->setText(u"SalesName"_qs);
+    auto import = [&](const QByteArray &bytes) {
+        const QString path = dir.filePath(u"emp.csv"_qs);
+        EXPECT_TRUE(qevra::test::writeFile(path, bytes));
+        ui.boxes.clear();
+        w->file->setValue(path);
+        w->kind->setValue(2);
+        w->importbtn->click();
+        return ui.messages().isEmpty() ? QString() : ui.messages().last();
+    };
+    const QString box = import("no,name\nE001,a" + QByteArray(5000, ',') + "\nE002,b\n");
+    EXPECT_TRUE(box.contains(u"不匯入 1 筆"_qs)) << box.toStdString();
+    EXPECT_TRUE(box.contains(u"第 2 行超過 4096 欄"_qs)) << box.toStdString();
+    EXPECT_EQ(db->selectTable(u"SALES")->rowCount(), 1);
+
+    QByteArray many = "no,name\n";
+    for (int i = 0; i <= kImportMaxEmployees; ++i)
+        many += 'N' + QByteArray::number(i) + ",x\n";
+    EXPECT_EQ(import(many), u"檔案超過 50000 位員工,請分批匯入"_qs);
+    EXPECT_EQ(db->selectTable(u"SALES")->rowCount(), 1);
+    w->release();
+}
+
 TEST_P(MapImportWindows, LegacyConversionRefusesAFilledInstallation)
 {
     UiEnv ui;

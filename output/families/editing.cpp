@@ -56,15 +56,11 @@ std::function<QString(const QString &)> layoutEditLocator(const QStringList &sea
 
 bool checkEditedLayout(const QString &file)
 {
-    QFile f(file);
     QString why;
-    if (!f.open(QIODevice::ReadOnly))
-        why = fileFailure(f, false).text();
-    else if (!parseLayout(f.readAll(), &why))
-        why = why.isEmpty() ? QStringLiteral("?") : why;
-    else
+    if (readLayoutFile(file, &why))
         return true;
-    const QString shown = QStringLiteral("%1: %2").arg(QFileInfo(file).fileName(), why);
+    // The file's name, not its whole path, before the reason.
+    const QString shown = QFileInfo(file).fileName() + why.mid(file.size());
     msgbox(QStringLiteral("W報表格式檔有誤:") + shown, QStringLiteral("WReport layout error:") + shown);
     return false;
 }

@@ -1,11 +1,15 @@
 #include "output/files/csv.h"
 #include "runtime/fileerror.h"
 
+#include "output/files/lines.h"
 #include "output/files/values.h"
 #include "runtime/cp950.h"
 
 #include <QFile>
 #include <QStringDecoder>
+
+#include <algorithm>
+#include <utility>
 
 namespace qevra::files {
 
@@ -43,86 +47,290 @@ QString decodeText(QByteArrayView bytes, TextEncoding *found)
     return cp950::decode(bytes);
 }
 
-void parseCsv(const QString &text, const CsvReadOptions &options, CsvTable *table, ProblemList *problems)
+namespace {
+
+constexpr qsizetype kCheckBlock = 1 << 20;
+
+// A whole file of valid UTF-8, read a block at a time.
+bool isUtf8(QIODevice *in)
 {
-    const QChar sep = options.separator;
-    QStringList rec;
-    QString cur;
-    bool quoted = false, any = false, first = true;
-    int line = 1, recLine = 1;
-    auto endRecord = [&] {
-        if (any || !cur.isEmpty()) {
-            rec << cur;
-            if (first && options.heading) {
-                table->heading = rec;
-            } else {
-                table->rows.append(rec);
-                table->lines.append(recLine);
-            }
-            first = false;
-        }
-        rec.clear();
-        cur.clear();
-        any = false;
-    };
-    const qsizetype n = text.size();
-    const QChar *s = text.constData();
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = s[i];
-        if (quoted) {
-            if (c == u'"') {
-                if (i + 1 < n && s[i + 1] == u'"') {
-                    cur += u'"';
-                    ++i;
-                } else {
-                    quoted = false;
-                }
-            } else {
-                if (c == u'\n')
-                    ++line;
-                cur += c;
-            }
-            continue;
-        }
-        if (c == u'"' && cur.isEmpty()) {
-            quoted = true;
-            any = true;
-        } else if (c == sep) {
-            rec << cur;
-            cur.clear();
-            any = true;
-        } else if (c == u'\n' || c == u'\r') {
-            if (c == u'\r' && i + 1 < n && s[i + 1] == u'\n')
-                ++i;
-            endRecord();
-            ++line;
-            recLine = line;
-        } else {
-            if (!any && cur.isEmpty())
-                recLine = line;
-            cur += c;
-            any = true;
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    QByteArray block;
+    while (!in->atEnd() && !utf8.hasError()) {
+        block = in->read(kCheckBlock);
+        if (block.isEmpty())
+            break;
+        const QString text = utf8.decode(block);   // decoded only when taken
+    }
+    // A sequence cut short at the end fails on the line feed after it.
+    const QString end = utf8.decode(QByteArrayView("\n"));
+    return !utf8.hasError();
+}
+
+Reason cannotOpen(const QString &path, const QFile &f)
+{
+    return {QStringLiteral("檔案無法開啟:%1 (%2)").arg(path, fileFailure(f, false).chinese),
+            QStringLiteral("The file cannot be opened: %1 (%2)").arg(path, fileFailure(f, false).english)};
+}
+
+} // namespace
+
+struct CsvReader::File {
+    QFile file;
+    std::unique_ptr<LineReader> lines;
+    bool bom = false;
+};
+
+CsvReader::CsvReader(const CsvReadOptions &options) : m_o(options) {}
+CsvReader::~CsvReader() = default;
+
+bool CsvReader::open(const QString &path, Reason *error)
+{
+    m_file = std::make_unique<File>();
+    QFile &f = m_file->file;
+    f.setFileName(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = cannotOpen(path, f);
+        m_file.reset();
+        return false;
+    }
+    if (f.peek(3) == "\xEF\xBB\xBF") {
+        m_encoding = TextEncoding::Utf8Bom;
+        m_file->bom = true;
+    } else {
+        m_encoding = isUtf8(&f) ? TextEncoding::Utf8 : TextEncoding::Cp950;
+        if (!f.seek(0)) {
+            if (error)
+                *error = cannotOpen(path, f);
+            m_file.reset();
+            return false;
         }
     }
-    if (quoted && problems)
-        problems->add(line, QString(), QString(),
-                      {QStringLiteral("引號未結束"), QStringLiteral("a quoted value is not closed")});
-    endRecord();
+    m_file->lines = std::make_unique<LineReader>(&f, m_o.maxLineBytes);
+    return true;
+}
+
+void CsvReader::setText(const QString &text)
+{
+    m_file.reset();
+    m_text = text;
+    m_pos = 0;
+    m_textGiven = true;
+}
+
+bool CsvReader::failed() const { return m_file && m_file->lines && m_file->lines->failed(); }
+
+bool CsvReader::refill()
+{
+    if (!m_file || !m_file->lines || !m_file->lines->next())
+        return false;
+    QByteArrayView line = m_file->lines->line();
+    if (m_file->bom) {
+        line = line.sliced(std::min<qsizetype>(3, line.size()));
+        m_file->bom = false;
+    }
+    m_text = m_encoding == TextEncoding::Cp950 ? cp950::decode(line) : QString::fromUtf8(line);
+    m_pos = 0;
+    m_cutLine = m_file->lines->cut();
+    return true;
+}
+
+void CsvReader::setOver(const Reason &why)
+{
+    if (m_over.isEmpty())
+        m_over = why;
+}
+
+bool CsvReader::keeping() const
+{
+    return (m_o.keepValues < 0 || m_count < m_o.keepValues) && (m_o.maxValues <= 0 || m_count < m_o.maxValues);
+}
+
+void CsvReader::add(QChar c)
+{
+    ++m_curLength;
+    if (!keeping())
+        return;
+    if (m_o.maxValueLength > 0 && m_cur.size() >= m_o.maxValueLength)
+        return setOver({QStringLiteral("有欄位值超過 %1 個字元").arg(m_o.maxValueLength),
+                        QStringLiteral("a value longer than %1 characters").arg(m_o.maxValueLength)});
+    m_cur += c;
+}
+
+void CsvReader::endValue()
+{
+    if (keeping())
+        m_values << m_cur;
+    ++m_count;
+    if (m_o.maxValues > 0 && m_count > m_o.maxValues)
+        setOver({QStringLiteral("超過 %1 欄").arg(m_o.maxValues), QStringLiteral("more than %1 values").arg(m_o.maxValues)});
+    m_cur.clear();
+    m_curLength = 0;
+}
+
+bool CsvReader::endRecord()
+{
+    const bool record = m_any || m_curLength > 0;
+    if (record)
+        endValue();
+    m_any = false;
+    if (record && m_first && m_o.heading) {
+        m_first = false;
+        m_heading = std::exchange(m_values, {});
+        m_count = 0;
+        m_over = {};
+        return false;
+    }
+    m_first = m_first && !record;
+    return record;
+}
+
+bool CsvReader::endLine()
+{
+    m_recordLine = m_startLine;
+    const bool record = endRecord();
+    ++m_line;
+    m_startLine = m_line;
+    return record;
+}
+
+bool CsvReader::next()
+{
+    m_values.clear();
+    m_count = 0;
+    m_over = {};
+    const QChar sep = m_o.separator;
+    for (;;) {
+        const qsizetype n = m_text.size();
+        const QChar *s = m_text.constData();
+        while (m_pos < n) {
+            const QChar c = s[m_pos++];
+            if (m_quoted) {
+                if (c == u'"') {
+                    if (m_pos < n && s[m_pos] == u'"') {
+                        add(u'"');
+                        ++m_pos;
+                    } else {
+                        m_quoted = false;
+                    }
+                } else {
+                    if (c == u'\n')
+                        ++m_line;
+                    add(c);
+                }
+                continue;
+            }
+            if (c == u'"' && m_curLength == 0) {
+                m_quoted = true;
+                m_any = true;
+            } else if (c == sep) {
+                endValue();
+                m_any = true;
+            } else if (c == u'\n' || c == u'\r') {
+                if (c == u'\r' && m_pos < n && s[m_pos] == u'\n')
+                    ++m_pos;
+                if (endLine())
+                    return true;
+            } else {
+                if (!m_any && m_curLength == 0)
+                    m_startLine = m_line;
+                add(c);
+                m_any = true;
+            }
+        }
+        if (m_cutLine) {
+            // The rest of the line was not read: the record ends with it.
+            m_cutLine = false;
+            setOver({QStringLiteral("超過 %1 位元組").arg(m_o.maxLineBytes),
+                     QStringLiteral("longer than %1 bytes").arg(m_o.maxLineBytes)});
+            m_quoted = false;
+            if (endLine())
+                return true;
+            continue;
+        }
+        if (m_textGiven) {
+            m_textGiven = false;
+            m_text.clear();
+            m_pos = 0;
+        } else if (refill()) {
+            continue;
+        }
+        if (m_done)
+            return false;
+        m_done = true;
+        m_unclosed = m_quoted;
+        m_recordLine = m_startLine;
+        return endRecord();
+    }
+}
+
+Problem overProblem(int line, const Reason &over)
+{
+    return {0, QString(), QString(), QString(),
+            {QStringLiteral("第 %1 行").arg(line) + over.chinese, QStringLiteral("line %1: ").arg(line) + over.english}};
+}
+
+Problem unclosedProblem(int line)
+{
+    return {line, QString(), QString(), QString(), {QStringLiteral("引號未結束"), QStringLiteral("a quoted value is not closed")}};
+}
+
+namespace {
+
+// The records of a reader into a table; a record over a bound is a problem.
+bool readInto(CsvReader &in, const CsvReadOptions &options, CsvTable *table, ProblemList *problems, Reason *error)
+{
+    while (in.next()) {
+        if (!in.over().isEmpty()) {
+            if (problems)
+                problems->add(overProblem(in.line(), in.over()));
+            continue;
+        }
+        if (options.maxRows > 0 && table->rows.size() >= options.maxRows) {
+            *table = CsvTable();
+            if (error)
+                *error = {QStringLiteral("檔案超過 %1 筆資料").arg(options.maxRows),
+                          QStringLiteral("the file holds more than %1 records").arg(options.maxRows)};
+            return false;
+        }
+        table->rows.append(in.values());
+        table->lines.append(in.line());
+    }
+    if (options.heading)
+        table->heading = in.heading();
+    table->encoding = in.encoding();
+    if (in.unclosed() && problems)
+        problems->add(unclosedProblem(in.lastLine()));
+    return true;
+}
+
+} // namespace
+
+void parseCsv(const QString &text, const CsvReadOptions &options, CsvTable *table, ProblemList *problems)
+{
+    CsvReader in(options);
+    in.setText(text);
+    const TextEncoding encoding = table->encoding;
+    readInto(in, options, table, problems, nullptr);
+    table->encoding = encoding;
 }
 
 bool readCsvFile(const QString &path, const CsvReadOptions &options, CsvTable *table, ProblemList *problems,
                  Reason *error)
 {
     *table = CsvTable();
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
+    CsvReader in(options);
+    if (!in.open(path, error))
+        return false;
+    if (!readInto(in, options, table, problems, error))
+        return false;
+    if (in.failed()) {
+        *table = CsvTable();
         if (error)
-            *error = {QStringLiteral("檔案無法開啟:%1 (%2)").arg(path, fileFailure(f, false).chinese),
-                      QStringLiteral("The file cannot be opened: %1 (%2)").arg(path, fileFailure(f, false).english)};
+            *error = unreadable(path);
         return false;
     }
-    const QByteArray bytes = f.readAll();
-    parseCsv(decodeText(bytes, &table->encoding), options, table, problems);
     return true;
 }
 

@@ -18,6 +18,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <memory>
+
 namespace qevra::files {
 
 enum class TextEncoding { Cp950, Utf8, Utf8Bom };
@@ -37,13 +39,87 @@ struct CsvTable {
 struct CsvReadOptions {
     bool heading = true;            // the first line names the columns and is not a row
     QChar separator = u',';
+    // Bounds of one record: the values past `keepValues` are counted, not
+    // kept (-1: all kept); more than `maxValues` values, a kept value longer
+    // than `maxValueLength` characters or a line longer than `maxLineBytes`
+    // bytes puts the record over them (CsvReader::over).
+    int keepValues = -1;
+    int maxValues = 4096;
+    int maxValueLength = 65536;
+    qsizetype maxLineBytes = 4 << 20;
+    // readCsvFile: a file of more records is refused, read no further (0: no bound).
+    int maxRows = 0;
+};
+
+// A CSV file or text, record by record. A file is never held: its encoding
+// is found by a first pass over it, then its lines are decoded one at a time.
+//
+//   CsvReader in(options);
+//   if (!in.open(path, &error)) return refuse(error);
+//   while (in.next()) {
+//       if (!in.over().isEmpty()) problems.add(in.line(), {}, {}, in.over());
+//       else use(in.values());
+//   }
+//   if (in.unclosed()) ...   // a quote left open at the end
+class CsvReader {
+public:
+    explicit CsvReader(const CsvReadOptions &options = {});
+    ~CsvReader();
+    CsvReader(const CsvReader &) = delete;
+    CsvReader &operator=(const CsvReader &) = delete;
+
+    bool open(const QString &path, Reason *error);
+    void setText(const QString &text);
+
+    // The next record, blank lines skipped (the heading too, into heading()).
+    bool next();
+    const QStringList &values() const { return m_values; }
+    int valueCount() const { return m_count; }    // kept or not
+    int line() const { return m_recordLine; }      // 1-based line where the record starts
+    const Reason &over() const { return m_over; }  // the bound the record passed; empty when none
+    const QStringList &heading() const { return m_heading; }
+    TextEncoding encoding() const { return m_encoding; }
+    bool unclosed() const { return m_unclosed; }   // at the end, a quoted value not closed
+    int lastLine() const { return m_line; }
+    bool failed() const;                           // the file could not be read to its end
+
+private:
+    bool refill();
+    bool keeping() const;
+    void add(QChar c);
+    void endValue();
+    bool endRecord();
+    bool endLine();   // the record ends with its line
+    void setOver(const Reason &why);
+
+    CsvReadOptions m_o;
+    struct File;
+    std::unique_ptr<File> m_file;
+    QString m_text;
+    qsizetype m_pos = 0;
+    bool m_textGiven = false, m_cutLine = false, m_done = false;
+    TextEncoding m_encoding = TextEncoding::Cp950;
+    // The record being read.
+    QStringList m_values, m_heading;
+    QString m_cur;
+    qsizetype m_curLength = 0;
+    int m_count = 0;
+    Reason m_over;
+    bool m_quoted = false, m_any = false, m_first = true, m_unclosed = false;
+    int m_line = 1, m_recordLine = 1, m_startLine = 1;
 };
 
 // Text of a file's bytes: UTF-8 (byte order mark dropped) when it is valid
 // UTF-8, else code page 950.
 QString decodeText(QByteArrayView bytes, TextEncoding *found = nullptr);
 
-// Blank lines are skipped; a quote left open at the end of the file is a problem.
+// A record over a bound, named by its line: "第 6 行超過 256 欄".
+Problem overProblem(int line, const Reason &over);
+// A quote left open at the end, at the file's last line.
+Problem unclosedProblem(int line);
+
+// Blank lines are skipped; a quote left open at the end of the file and a
+// record over a bound (left out) are problems.
 void parseCsv(const QString &text, const CsvReadOptions &options, CsvTable *table, ProblemList *problems);
 bool readCsvFile(const QString &path, const CsvReadOptions &options, CsvTable *table, ProblemList *problems,
                  Reason *error);

@@ -1,4 +1,5 @@
 #include "output/files/fixedwidth.h"
+#include "output/files/lines.h"
 #include "runtime/fileerror.h"
 
 #include "output/files/values.h"
@@ -749,17 +750,73 @@ void readFixedWidth(QByteArrayView bytes, const RecordLayout &layout, FixedReadR
     }
 }
 
+struct FixedWidthReader::File {
+    QFile file;
+    std::unique_ptr<LineReader> lines;
+};
+
+FixedWidthReader::FixedWidthReader(const RecordLayout &layout, bool skipBlankLines)
+    : m_layout(layout), m_skipBlank(skipBlankLines)
+{
+}
+
+FixedWidthReader::~FixedWidthReader() = default;
+
+bool FixedWidthReader::open(const QString &path, Reason *error)
+{
+    m_file = std::make_unique<File>();
+    m_file->file.setFileName(path);
+    if (!m_file->file.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = {QStringLiteral("檔案無法開啟:%1 (%2)").arg(path, fileFailure(m_file->file, false).chinese),
+                      QStringLiteral("The file cannot be opened: %1 (%2)").arg(path, fileFailure(m_file->file, false).english)};
+        m_file.reset();
+        return false;
+    }
+    // The record, the byte after it (to tell a character it splits) and CR LF.
+    m_file->lines = std::make_unique<LineReader>(&m_file->file, m_layout.width() + 3);
+    return true;
+}
+
+bool FixedWidthReader::next(FixedRow *row, ProblemList *problems)
+{
+    if (!m_file)
+        return false;
+    LineReader &in = *m_file->lines;
+    while (in.next()) {
+        QByteArrayView line = in.line();
+        // The last line (no line feed after it): an end-of-file mark dropped.
+        if (!line.endsWith('\n') && !in.cut() && line.endsWith('\x1A')) {
+            line.chop(1);
+            if (line.isEmpty())
+                return false;
+        }
+        line = LineReader::chopped(line);
+        if (m_skipBlank && line.trimmed().isEmpty())
+            continue;
+        row->line = in.number();
+        row->values = decodeRecord(line, m_layout, in.number(), problems);
+        return true;
+    }
+    return false;
+}
+
+bool FixedWidthReader::failed() const { return m_file && m_file->lines->failed(); }
+
 bool readFixedWidthFile(const QString &path, const RecordLayout &layout, FixedReadResult *result, bool skipBlankLines)
 {
     *result = FixedReadResult();
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        result->error = {QStringLiteral("檔案無法開啟:%1 (%2)").arg(path, fileFailure(f, false).chinese),
-                         QStringLiteral("The file cannot be opened: %1 (%2)").arg(path, fileFailure(f, false).english)};
+    FixedWidthReader in(layout, skipBlankLines);
+    if (!in.open(path, &result->error))
+        return false;
+    FixedRow row;
+    while (in.next(&row, &result->problems))
+        result->rows.append(row);
+    if (in.failed()) {
+        *result = FixedReadResult();
+        result->error = unreadable(path);
         return false;
     }
-    const QByteArray bytes = f.readAll();
-    readFixedWidth(bytes, layout, result, skipBlankLines);
     return true;
 }
 

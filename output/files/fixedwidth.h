@@ -225,4 +225,27 @@ void readFixedWidth(QByteArrayView bytes, const RecordLayout &layout, FixedReadR
 bool readFixedWidthFile(const QString &path, const RecordLayout &layout, FixedReadResult *result,
                         bool skipBlankLines = true);
 
+// A fixed-width file a line at a time, never held whole: of a line only the
+// bytes the record can use are kept.
+//
+//   FixedWidthReader in(layout);
+//   if (!in.open(path, &error)) return refuse(error);
+//   FixedRow row;
+//   while (in.next(&row, &problems)) use(row);
+//   if (in.failed()) ...   // the file could not be read to its end
+class FixedWidthReader {
+public:
+    explicit FixedWidthReader(const RecordLayout &layout, bool skipBlankLines = true);
+    ~FixedWidthReader();
+    bool open(const QString &path, Reason *error);
+    bool next(FixedRow *row, ProblemList *problems);
+    bool failed() const;
+
+private:
+    const RecordLayout &m_layout;
+    bool m_skipBlank;
+    struct File;
+    std::unique_ptr<File> m_file;
+};
+
 } // namespace qevra::files

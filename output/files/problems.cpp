@@ -1,5 +1,7 @@
 #include "output/files/problems.h"
 
+#include <algorithm>
+
 namespace qevra::files {
 
 QString Problem::text(bool english) const
@@ -25,8 +27,9 @@ QString ProblemList::text(bool english, int maxLines) const
     QStringList lines;
     for (int i = 0; i < m_list.size() && i < maxLines; ++i)
         lines << m_list.at(i).text(english);
-    if (m_list.size() > maxLines) {
-        const qsizetype more = m_list.size() - maxLines;
+    const qsizetype shown = std::min<qsizetype>(m_list.size(), maxLines);
+    if (m_list.size() + m_dropped > shown) {
+        const qsizetype more = m_list.size() + m_dropped - shown;
         lines << (english ? QStringLiteral("... and %1 more").arg(more) : QStringLiteral("...另有 %1 項").arg(more));
     }
     return lines.join(u'\n');

@@ -31,26 +31,47 @@ struct Problem {
 
 class ProblemList {
 public:
-    void add(Problem p) { m_list.append(std::move(p)); }
+    void add(Problem p)
+    {
+        if (m_limit >= 0 && m_list.size() >= m_limit)
+            ++m_dropped;
+        else
+            m_list.append(std::move(p));
+    }
     void add(int row, const QString &field, const QString &value, const Reason &reason,
              const QString &key = QString())
     {
-        m_list.append(Problem{row, key, field, value, reason});
+        add(Problem{row, key, field, value, reason});
     }
-    void append(const ProblemList &other) { m_list.append(other.m_list); }
-    bool isEmpty() const { return m_list.isEmpty(); }
+    void append(const ProblemList &other)
+    {
+        for (const Problem &p : other.m_list)
+            add(p);
+        m_dropped += other.m_dropped;
+    }
+    // A reader of outside files keeps the first `keep` problems and counts
+    // the rest, which text() tells as a number.
+    void setLimit(int keep) { m_limit = keep; }
+    int dropped() const { return m_dropped; }
+    bool isEmpty() const { return m_list.isEmpty() && m_dropped == 0; }
     int size() const { return int(m_list.size()); }
     const Problem &at(int i) const { return m_list.at(i); }
     const QList<Problem> &list() const { return m_list; }
     auto begin() const { return m_list.begin(); }
     auto end() const { return m_list.end(); }
-    void clear() { m_list.clear(); }
+    void clear()
+    {
+        m_list.clear();
+        m_dropped = 0;
+    }
 
-    // One line per problem; past `maxLines` a last line says how many more there are.
+    // One line per problem; past `maxLines` (or the limit) a last line says how many more there are.
     QString text(bool english, int maxLines = 30) const;
 
 private:
     QList<Problem> m_list;
+    int m_limit = -1;
+    int m_dropped = 0;
 };
 
 } // namespace qevra::files

@@ -61,6 +61,12 @@ Reason refused(const QString &path, const QString &zh, const QString &en)
             QStringLiteral("The spreadsheet file cannot be read: %1 (%2)").arg(path, en)};
 }
 
+Reason tooMuchText()
+{
+    return {QStringLiteral("工作表的文字超過 %1 MB").arg(kXlsMaxTextBytes >> 20),
+            QStringLiteral("the texts of the sheet pass %1 MB").arg(kXlsMaxTextBytes >> 20)};
+}
+
 Reason tooLargeSheet()
 {
     return {QStringLiteral("工作表超過 %1 列、%2 欄或 %3 個儲存格").arg(kXlsMaxRows).arg(kXlsMaxColumns).arg(kXlsMaxCells),
@@ -74,7 +80,8 @@ Reason tooLargeSheet()
 const QByteArray kReplyMark("QEVRA-XLS 1\n");
 enum CellKind : quint8 { KindEmpty = 0, KindText = 1, KindInteger = 2, KindDouble = 3, KindDateText = 4 };
 constexpr qsizetype kMaxText = 1 << 18;         // bytes of one text (a cell holds 32,767 characters)
-constexpr qsizetype kMaxReply = 96ll << 20;     // bytes of a whole reply
+// Bytes of a whole reply: the texts, their lengths, the numbers and the rows' heads.
+constexpr qsizetype kMaxReply = kXlsMaxTextBytes + 16ll * kXlsMaxCells + 8ll * kXlsMaxRows + 4096;
 constexpr qint64 kReaderMemory = 1ll << 30;     // the reader's address space
 constexpr int kReaderSeconds = 10;              // the reader's processor time
 int g_readerWaitMs = 20000;                     // the wait for its answer
@@ -211,6 +218,16 @@ void readWithFreexl(const QString &path, const QString &sheetName, QIODevice *ou
     ReplyWriter w(&body);
     quint32 held = 0;
     int cells = 0;
+    qsizetype textBytes = 0;
+    // A text cell's bytes counted before they are copied.
+    const auto tooMuch = [&](const char *text) {
+        textBytes += qsizetype(qMin<size_t>(strnlen(text, size_t(kMaxText) + 1), size_t(kMaxText)));
+        if (textBytes <= kXlsMaxTextBytes)
+            return false;
+        const Reason why = tooMuchText();
+        writeRefusal(out, why.chinese, why.english);
+        return true;
+    };
     for (unsigned int r = 0; r < rows; ++r) {
         QByteArray line;
         QBuffer lineBuf(&line);
@@ -234,6 +251,8 @@ void readWithFreexl(const QString &path, const QString &sheetName, QIODevice *ou
             cells += empties + 1;
             if (cells > kXlsMaxCells)
                 return tooLarge();
+            if (text && tooMuch(cv.value.text_value))
+                return;
             for (; empties > 0; --empties)
                 lw.le<quint8>(KindEmpty);
             switch (cv.type) {
@@ -354,7 +373,14 @@ bool decodeXlsReply(const QByteArray &reply, const QString &path, XlsSheet *shee
         return fail(damaged);
     sheet->columnCount = int(cols);
     sheet->rows.reserve(held);
-    qint64 last = -1, cells = 0;
+    qint64 last = -1, cells = 0, textBytes = 0;
+    // A text read, its UTF-8 bytes counted against the sheet's bound.
+    const auto text = [&](QString *to) {
+        *to = in.text();
+        textBytes += to->size();   // at most its UTF-8 bytes
+        return textBytes <= kXlsMaxTextBytes;
+    };
+    const Reason tooMuch = refused(path, tooMuchText().chinese, tooMuchText().english);
     for (quint32 i = 0; i < held; ++i) {
         XlsRow row;
         const quint32 number = in.le<quint32>();
@@ -387,10 +413,12 @@ bool decodeXlsReply(const QByteArray &reply, const QString &path, XlsSheet *shee
                 break;
             case KindText:
                 cell.type = XlsCell::Type::Text;
-                cell.text = in.text();
+                if (!text(&cell.text))
+                    return fail(tooMuch);
                 break;
             case KindDateText:
-                cell.text = in.text();
+                if (!text(&cell.text))
+                    return fail(tooMuch);
                 cell.date = QDate::fromString(cell.text.left(10), Qt::ISODate);
                 cell.type = cell.date.isValid() ? XlsCell::Type::Date : XlsCell::Type::Text;
                 break;

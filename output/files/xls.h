@@ -12,7 +12,8 @@
 // too, naming the file. A sheet is kept as the rows that hold a cell, each
 // up to its last cell that holds a value, and one larger than kXlsMaxRows
 // rows, kXlsMaxColumns columns or kXlsMaxCells cells so kept (the empty ones
-// before a row's last value count) is refused. Encrypted workbooks and files that are
+// before a row's last value count), or whose texts pass kXlsMaxTextBytes, is
+// refused. Encrypted workbooks and files that are
 // not spreadsheets are refused, naming the file.
 //
 // Writing makes an Excel 2.0 worksheet (BIFF2: BOF, CODEPAGE 950, DIMENSIONS,
@@ -50,6 +51,9 @@ struct XlsCell {
 constexpr int kXlsMaxRows = 65536;
 constexpr int kXlsMaxColumns = 256;
 constexpr int kXlsMaxCells = 1000000;
+// The texts of a sheet's cells in all, in UTF-8 bytes: counted as the cells
+// are read, so a sheet of long texts is refused before it is held.
+constexpr qsizetype kXlsMaxTextBytes = 16 << 20;
 
 struct XlsRow {
     int number = 0;              // the sheet's row, from 0

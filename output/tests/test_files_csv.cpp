@@ -54,6 +54,34 @@ TEST(CsvReader, QuotesSeparatorsAndBreaks)
     EXPECT_EQ(problems.at(0).reason.english, QStringLiteral("a quoted value is not closed"));
 }
 
+// A file read a line at a time reads as its whole text does: records and
+// quoted values across the reader's blocks, and a code page 950 file whose
+// first character past ASCII comes after the first megabyte.
+TEST(CsvReader, AFileReadsAsItsWholeText)
+{
+    QString text = QStringLiteral("no,note\r\n");
+    for (int i = 0; i < 90000; ++i)
+        text += QStringLiteral("%1,\"x,\ny\"\r\n").arg(i);
+    text += QStringLiteral("E01,\"李,大華\"\r\n\"unclosed,z\n");
+    ASSERT_GT(text.size(), 1 << 20);
+    const QString path = test::freshDir() + QStringLiteral("/big.csv");
+    ASSERT_TRUE(writeFile(path, cp950::encode(text)));
+    CsvTable whole, read;
+    ProblemList p1, p2;
+    Reason error;
+    parseCsv(text, CsvReadOptions(), &whole, &p1);
+    ASSERT_TRUE(readCsvFile(path, CsvReadOptions(), &read, &p2, &error)) << error.english.toStdString();
+    EXPECT_EQ(read.encoding, TextEncoding::Cp950);
+    EXPECT_EQ(read.heading, whole.heading);
+    EXPECT_EQ(read.rows, whole.rows);
+    EXPECT_EQ(read.lines, whole.lines);
+    ASSERT_EQ(read.rowCount(), 90002);
+    EXPECT_EQ(read.rows[90000], (QStringList{QStringLiteral("E01"), QStringLiteral("李,大華")}));
+    EXPECT_EQ(read.lines.last(), 180003);
+    ASSERT_EQ(p2.size(), 1);
+    EXPECT_EQ(p2.at(0).text(false), p1.at(0).text(false));
+}
+
 TEST(CsvReader, AByteOrderMarkFileAndACp950FileReadAlike)
 {
     const QString dir = test::freshDir();

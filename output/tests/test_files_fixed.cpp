@@ -414,4 +414,16 @@ TEST(FixedWidthReader, AFileWrittenHereReadsBack)
     ASSERT_EQ(r2.rows.size(), 2);
     EXPECT_EQ(r2.rows[1].line, 3);
     EXPECT_EQ(r2.rows[1].values[0].toDate(), QDate(2026, 12, 22));
+
+    // Read as a file, a line at a time, the same and a last line closed by
+    // CR and the end-of-file byte; a line far past its record.
+    const RecordLayout text(QStringLiteral("t"), 6, {fw::text("t", 6)});
+    const QString file = test::freshDir() + QStringLiteral("/eof.txt");
+    ASSERT_TRUE(test::writeFile(file, "ab\r\n" + QByteArray(200000, 'c') + "\r\nde\r\x1A"));
+    FixedReadResult r3;
+    ASSERT_TRUE(readFixedWidthFile(file, text, &r3));
+    ASSERT_EQ(r3.rows.size(), 3);
+    EXPECT_EQ(r3.rows[0].values[0].toString(), QStringLiteral("ab"));
+    EXPECT_EQ(r3.rows[1].values[0].toString(), QStringLiteral("cccccc"));
+    EXPECT_EQ(r3.rows[2].values[0].toString(), QStringLiteral("de"));
 }

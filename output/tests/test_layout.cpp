@@ -193,6 +193,10 @@ TEST(Rows, CsvWithQuotesDatesAndBom)
     EXPECT_EQ(rows.value(0, QStringLiteral("note")).toString(), QStringLiteral("a, \"b\""));
     EXPECT_EQ(rows.value(1, QStringLiteral("note")).toString(), QStringLiteral("two\nlines"));
     EXPECT_FALSE(readCsv(dir + QStringLiteral("/missing.csv"), &rows, &error));
+    // A record past a bound is refused, not left out unsaid.
+    ASSERT_TRUE(fx::writeFile(csv, "salesno,note\r\nE1," + QByteArray(70000, 'x') + "\r\nE2,y\r\n"));
+    EXPECT_FALSE(readCsv(csv, &rows, &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("第 2 行有欄位值超過 65536 個字元"))) << error.toStdString();
 }
 
 TEST(Rows, TableFileWithoutDeletedRows)

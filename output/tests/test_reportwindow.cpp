@@ -398,6 +398,57 @@ TEST(ReportFrame, ABrokenEditedLayoutShowsItsMessageOnceAndPrintsNothing)
     EXPECT_EQ(f.printedPages.size(), 5);
 }
 
+// A layout past a bound is refused naming the bound and where it was
+// passed, and prints nothing: the file's size, the elements of all bands, a
+// text's length, the groups. Within them the same layout prints.
+TEST(ReportFrame, ALayoutPastABoundIsRefusedNamingIt)
+{
+    Frame f;
+    const QString copy = f.home + QStringLiteral("/rpt/qslip.json");
+    auto layout = [](const QByteArray &elements, const QByteArray &groups = "[]") {
+        return "{\"format\": \"qevra-report-layout\", \"version\": 1, \"name\": \"qslip\", \"groups\": " + groups
+               + ", \"bands\": {\"detail\": {\"height\": 5, \"elements\": [" + elements + "]}}}";
+    };
+    const QByteArray line = "{\"type\": \"line\", \"w\": 10}";
+    auto repeated = [](const QByteArray &item, int n) {
+        QByteArrayList items;
+        for (int i = 0; i < n; ++i)
+            items << QByteArray(item).replace("%", QByteArray::number(i));
+        return items.join(',');
+    };
+    const QByteArray label = "{\"type\": \"label\", \"w\": 10, \"text\": \"" + QByteArray(kLayoutMaxText + 1, 'x') + "\"}";
+    const QByteArray group = "{\"name\": \"g%\", \"key\": \"salesno\"}";
+    const struct {
+        QByteArray json;
+        const char *named;   // empty: prints
+    } cases[] = {
+        {layout(repeated(line, kLayoutMaxElements)), ""},
+        {layout(repeated(line, kLayoutMaxElements + 1)), "detail.elements: more than 2000 elements in the layout"},
+        {layout(label), "detail.elements[0].text: longer than 4096 characters"},
+        {layout(line, "[" + repeated(group, kLayoutMaxGroups + 1) + "]"), "groups: more than 32 groups"},
+        {layout(line) + QByteArray(kLayoutMaxBytes, ' '), "qslip.json: larger than 256 KB"},
+    };
+    auto w = f.window(1);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.named);
+        ASSERT_TRUE(fx::writeFile(copy, c.json));
+        f.printedPages.clear();
+        ScopedScriptedMessages boxes;
+        w->printBar()->printClicked();
+        const QStringList warnings = shownOf(boxes, u'W');
+        if (!*c.named) {
+            EXPECT_TRUE(warnings.isEmpty()) << warnings.join(u'\n').toStdString();
+            EXPECT_EQ(f.printedPages.size(), 1);
+            continue;
+        }
+        ASSERT_EQ(warnings.size(), 1);
+        EXPECT_TRUE(warnings.at(0).startsWith(QStringLiteral("報表格式檔有誤:"))) << warnings.at(0).toStdString();
+        EXPECT_TRUE(warnings.at(0).contains(QLatin1String(c.named))) << warnings.at(0).toStdString();
+        EXPECT_LT(warnings.at(0).size(), 400) << "the text is not quoted whole";
+        EXPECT_TRUE(f.printedPages.isEmpty());
+    }
+}
+
 namespace {
 ui::CustomisationWindow *openCustomisation()
 {
@@ -417,11 +468,14 @@ TEST(ReportFrame, AdjustEditsACopyOfTheBuiltInLayoutInRptAndChecksItAfterSaving)
     const QString copy = f.home + QStringLiteral("/rpt/qslip.json");
     QStringList edited;
     QByteArray written;   // what the editor saves (empty: closed without saving)
+    qint64 grown = 0;     // the size the saved file is then given, zeros after it
     auto keep = ui::CustomisationWindow::editFile();
     ui::CustomisationWindow::editFile() = [&](const QString &path, QWidget *) {
         edited << path;
         if (!written.isEmpty())
             fx::writeFile(path, written);
+        if (grown)
+            QFile(path).resize(grown);
     };
     ScopedScriptedMessages boxes;
 
@@ -445,10 +499,17 @@ TEST(ReportFrame, AdjustEditsACopyOfTheBuiltInLayoutInRptAndChecksItAfterSaving)
     ASSERT_EQ(warnings.size(), 1);
     EXPECT_TRUE(warnings.at(0).startsWith(QStringLiteral("報表格式檔有誤:qslip.json"))) << warnings.at(0).toStdString();
 
+    // A save of 2 GB is refused by its size, not read.
+    grown = (qint64(1) << 31) + 1;
+    adjust->okClick();
+    EXPECT_EQ(shownOf(boxes, u'W').value(1), QStringLiteral("報表格式檔有誤:qslip.json: larger than 256 KB"));
+    grown = 0;
+    ASSERT_TRUE(fx::writeFile(copy, written));
+
     // The copy is edited from now on, not the built-in again.
     written.clear();
     adjust->okClick();
-    EXPECT_EQ(edited.size(), 3);
+    EXPECT_EQ(edited.size(), 4);
     EXPECT_NE(fx::readFile(copy), fx::readFile(QStringLiteral(":/qevra/rpt/qslip.json")));
     adjust->release();
     ui::CustomisationWindow::editFile() = keep;

@@ -20,6 +20,7 @@
 #include "testsupport/uifixture.h"
 #include "ui/xbrowse.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QHeaderView>
 #include <QMainWindow>
@@ -29,6 +30,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 
 namespace qevra {
 inline void PrintTo(const Decimal &d, std::ostream *os) { *os << d.toString().toStdString(); }
@@ -356,6 +358,57 @@ TEST_P(TaxWindows, AHostileWorkbookIsRefusedAndTheWindowGoesOn)
     }
     import(w, writeXls(QStringLiteral("tax.xls"), {bandLine(1, 20000, 0)}), 2);
     EXPECT_EQ(shown(v).size(), 2) << shown(v).join(u' ').toStdString();
+    w->release();
+}
+
+// Files past the import's bounds are refused and the rows stay as they
+// were: a CSV of more bands than four-digit line numbers count, a workbook
+// of few cells whose texts pass the reader's bound.
+TEST_P(TaxWindows, AnImportPastItsBoundsIsRefused)
+{
+    UiEnv ui;
+    band("0001", 1, 100, 5);
+    QList<QStringList> lines;
+    for (int i = 0; i <= kMaxBands; ++i)
+        lines << bandLine(i * 10 + 1, i * 10 + 10, 1);
+    const QString many = writeCsv(QStringLiteral("many.csv"), lines);
+    // 14 texts of 255 bytes a row, 16 MB in 4,700 rows.
+    QList<QVariantList> rows;
+    for (qsizetype bytes = 0; bytes <= files::kXlsMaxTextBytes; bytes += kBandFields * 255)
+        rows << QVariantList(kBandFields, QString(255, u'x'));
+    const QString texts = dir + QStringLiteral("/texts.xls");
+    files::ProblemList problems;
+    files::Reason error;
+    ASSERT_TRUE(files::writeExcel2File(texts, {}, rows, &problems, &error)) << error.english.toStdString();
+    TaxWindow *w = openTax();
+    db::Cursor *v = w->rows();
+    w->cmdmenu1->editbtn->click();
+    const struct {
+        QString path;
+        int kind;
+        QString named;
+    } cases[] = {{many, 1, QStringLiteral("匯入檔案超過 9999 列")}, {texts, 2, QStringLiteral("工作表的文字超過 16 MB")}};
+    // A review of rows taken is closed at once: the import was not refused.
+    QTimer closeReview;
+    QObject::connect(&closeReview, &QTimer::timeout, [] {
+        if (auto *v = dynamic_cast<TaxBandView *>(QApplication::activeModalWidget()))
+            v->closebtn->click();
+    });
+    closeReview.start(20);
+    for (const auto &c : cases) {
+        ui.boxes.clear();
+        qevra::test::whenModal<TaxImportWindow>([&c](TaxImportWindow *in) {
+            in->filename->setValue(c.path);
+            in->kind->setValue(c.kind);
+            in->importbtn->click();
+            if (!in->isReleased())
+                in->exitbtn->click();
+        });
+        w->importbtn->click();
+        ASSERT_FALSE(ui.messages().isEmpty()) << c.path.toStdString();
+        EXPECT_TRUE(ui.messages().first().contains(c.named)) << ui.messages().first().toStdString();
+        EXPECT_EQ(shown(v), QStringList{"0001:1:100"}) << c.path.toStdString();
+    }
     w->release();
 }
 
