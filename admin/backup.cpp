@@ -63,6 +63,12 @@ QString databaseCause(const QString &error)
     return error;
 }
 
+// The line naming the stations in the way, where the system can tell them.
+QString usedBy(const QStringList &stations)
+{
+    return stations.isEmpty() ? QString() : QStringLiteral("\n使用中:") + stations.join(QStringLiteral("、"));
+}
+
 // Empty when the backup's database reads whole, else what SQLite found.
 QString damage(db::Database &from)
 {
@@ -535,9 +541,7 @@ DataBackup::Outcome DataBackup::restore(const QString &sourceBox, const QString 
         tables << QString::fromLatin1(t->name);
     for (const QString &t : std::as_const(tables))
         if (!here->locks().openExclusive(t)) {
-            const QStringList holders = here->locks().otherStations(t);
-            msgbox(QStringLiteral("W本系統目前有使用使用中,請使用者離線後,再執行")
-                   + (holders.isEmpty() ? QString() : QStringLiteral("\n使用中:") + holders.join(QStringLiteral("、"))));
+            msgbox(QStringLiteral("W本系統目前有使用使用中,請使用者離線後,再執行") + usedBy(here->locks().otherStations(t)));
             return Outcome::Refused;
         }
 
@@ -570,8 +574,7 @@ DataBackup::Outcome DataBackup::restore(const QString &sourceBox, const QString 
             if (db::Database *d = here ? here.get() : asking.get())
                 holders = d->locks().otherStations(QStringLiteral("ZQ"));
         }
-        msgbox(QStringLiteral("W ") + typed + (cause == kInUse ? cause : QStringLiteral("的資料未還原:") + cause)
-               + (holders.isEmpty() ? QString() : QStringLiteral("\n使用中:") + holders.join(QStringLiteral("、")))
+        msgbox(QStringLiteral("W ") + typed + (cause == kInUse ? cause : QStringLiteral("的資料未還原:") + cause) + usedBy(holders)
                + QStringLiteral("\n未取代的檔案(均保持原狀):") + replacing.join(QStringLiteral(", ")));
         return Outcome::Failed;
     };

@@ -54,32 +54,17 @@ public:
     }
     bool tryLock(quint64 offset, bool exclusive) override
     {
-        struct flock fl;
-        std::memset(&fl, 0, sizeof fl);
-        fl.l_type = exclusive ? F_WRLCK : F_RDLCK;
-        fl.l_whence = SEEK_SET;
-        fl.l_start = off_t(offset);
-        fl.l_len = 1;
+        struct flock fl = byte(exclusive ? F_WRLCK : F_RDLCK, offset);
         return ::fcntl(m_fd, kSetLock, &fl) == 0;
     }
     void unlock(quint64 offset) override
     {
-        struct flock fl;
-        std::memset(&fl, 0, sizeof fl);
-        fl.l_type = F_UNLCK;
-        fl.l_whence = SEEK_SET;
-        fl.l_start = off_t(offset);
-        fl.l_len = 1;
+        struct flock fl = byte(F_UNLCK, offset);
         ::fcntl(m_fd, kSetLock, &fl);
     }
     bool heldElsewhere(quint64 offset) override
     {
-        struct flock fl;
-        std::memset(&fl, 0, sizeof fl);
-        fl.l_type = F_WRLCK;
-        fl.l_whence = SEEK_SET;
-        fl.l_start = off_t(offset);
-        fl.l_len = 1;
+        struct flock fl = byte(F_WRLCK, offset);
         return ::fcntl(m_fd, kGetLock, &fl) == 0 && fl.l_type != F_UNLCK;
     }
     bool write(quint64 offset, const QByteArray &bytes) override
@@ -95,6 +80,17 @@ public:
     }
 
 private:
+    // A lock of `type` on the one byte at `offset`.
+    static struct flock byte(short type, quint64 offset)
+    {
+        struct flock fl;
+        std::memset(&fl, 0, sizeof fl);
+        fl.l_type = type;
+        fl.l_whence = SEEK_SET;
+        fl.l_start = off_t(offset);
+        fl.l_len = 1;
+        return fl;
+    }
     int m_fd;
     QString m_key;
 };

@@ -93,7 +93,7 @@ protected:
     static QStringList users(const db::ConnectionSettings &where)
     {
         QString error;
-        auto d = reopen(where, &error);
+        auto d = db::Database::open(where, &error);
         auto c = d ? d->query(QStringLiteral("SELECT logno FROM \"USERMARK\" ORDER BY logno")) : std::nullopt;
         if (!c)
             return {QStringLiteral("<unreadable: %1>").arg(d ? d->lastError() : error)};
@@ -108,15 +108,6 @@ protected:
         db::ConnectionSettings s = db::ConnectionSettings::sqlite(file);
         s.readOnly = true;
         return users(s);
-    }
-    // The database opened again; null, with the reason, when it cannot be.
-    static std::unique_ptr<db::Database> reopen(const db::ConnectionSettings &where, QString *error = nullptr)
-    {
-        QString why;
-        auto d = db::Database::open(where, &why);
-        if (error)
-            *error = why;
-        return d;
     }
     // How a refusal names the station `d` (as its lock slot or the server tells it).
     static QString stationName(db::Database &d)
@@ -147,7 +138,7 @@ protected:
     bool restoreInWindow()
     {
         ScopedRunEnv env{Installation(work)};
-        std::unique_ptr<db::Database> station = reopen(settings);
+        std::unique_ptr<db::Database> station = db::Database::open(settings);
         const auto services = stationForWindows([&] { return station.get(); });
         auto *w = new BackupWindow(true);
         w->openWindow(ui::StdForms::OpenArgs::pair(12, 8));
@@ -341,13 +332,13 @@ TEST_P(Backup, ANumberWiderThanItsFieldComesBackAsStored)
     boxes.answer(button::Yes);
     ASSERT_EQ(b.backup(b.dataBox(), b.bakBox()), DataBackup::Outcome::Done);
     if (!sqlite()) {
-        auto copy = reopen(db::ConnectionSettings::sqlite(bak(u"zq.db")));
+        auto copy = db::Database::open(db::ConnectionSettings::sqlite(bak(u"zq.db")));
         ASSERT_TRUE(copy && copy->exec(wide));
     }
     user("bob");
     live.reset();
     auto latert = [&] {
-        auto d = reopen(settings);
+        auto d = db::Database::open(settings);
         auto c = d ? d->query(QStringLiteral("SELECT CAST(latert AS TEXT) FROM \"SALES\"")) : std::nullopt;
         return c && c->rowCount() == 1 ? c->value(0).toString() : QStringLiteral("<none>");
     };
@@ -527,7 +518,7 @@ TEST_P(Backup, ACraftedBackupBringsBackTheDataOnly)
     EXPECT_EQ(read(QDir(work).filePath(QStringLiteral("sysinit.ovl"))), "store 1");
     EXPECT_EQ(read(data(u"photo.jpg")), "picture");
     EXPECT_FALSE(QFileInfo::exists(data(u"server.conf")));
-    auto restoredDb = reopen(settings);
+    auto restoredDb = db::Database::open(settings);
     ASSERT_TRUE(restoredDb);
     EXPECT_FALSE(restoredDb->tableExists(u"HIDDEN"));
     if (sqlite()) {
@@ -710,7 +701,7 @@ TEST_P(Backup, AFileThatCannotBeReplacedFailsTheWholeRestore)
         for (const QString &f : std::as_const(left))
             EXPECT_FALSE(f.contains(u".qevra-")) << f.toStdString();
         if (!sqlite()) {
-            auto d = reopen(settings);
+            auto d = db::Database::open(settings);
             auto q = d ? d->query(QStringLiteral("SELECT COUNT(*) FROM pg_namespace WHERE nspname = ?"),
                                   {settings.schema + QStringLiteral("_restore")})
                        : std::nullopt;
@@ -744,7 +735,7 @@ TEST_P(Backup, ARestoreWhoseSwapFailsLeavesTheLiveSchema)
         << live->lastError().toStdString();
     auto unguard = [&] {
         QString error;
-        auto d = reopen(settings, &error);
+        auto d = db::Database::open(settings, &error);
         if (!d) {
             ADD_FAILURE() << "the guard stays, the database does not open: " << error.toStdString();
             return;
@@ -770,7 +761,7 @@ TEST_P(Backup, ARestoreWhoseSwapFailsLeavesTheLiveSchema)
         << failed.toStdString();
     EXPECT_EQ(liveUsers(), (QStringList{"amy", "bob"}));
     EXPECT_EQ(read(data(u"photo.jpg")), "new picture");
-    auto d = reopen(settings);
+    auto d = db::Database::open(settings);
     ASSERT_TRUE(d);
     auto left = d->query(QStringLiteral("SELECT COUNT(*) FROM pg_namespace WHERE nspname IN (?, ?)"),
                          {schema + QStringLiteral("_restore"), schema + QStringLiteral("_replaced")});

@@ -6,7 +6,6 @@
 #include "personnel/tests/employeewindowfixture.h"
 
 #include "database/databasecopy.h"
-#include "testsupport/pgserver.h"
 #include "testsupport/refusewrite.h"
 
 #include <QDeadlineTimer>
@@ -16,7 +15,6 @@
 #include <QThread>
 
 #include <memory>
-#include <optional>
 
 using namespace qevra;
 using namespace qevra::personnel;
@@ -26,30 +24,8 @@ namespace {
 
 const QString kFailed = QStringLiteral("存檔不成功!請檢查及重新輸入!(");
 
-// The store on a server of the suite's own, which a test stops.
-class SaveFailures : public EmployeeStore {
+class SaveFailures : public EmployeeStoreOnOwnServer {
 protected:
-    static void TearDownTestSuite() { s_server.reset(); }
-    void SetUp() override
-    {
-        if (GetParam() == db::Backend::Postgres) {
-            QEVRA_REQUIRE_POSTGRES();
-            if (!s_server) {
-                QString err;
-                auto server = std::make_unique<qevra::test::OwnServer>();
-                ASSERT_TRUE(server->start(&err)) << err.toStdString();
-                s_server = std::move(server);
-            }
-            m_use.emplace(s_server->conninfo());
-        }
-        EmployeeStore::SetUp();
-    }
-    void TearDown() override
-    {
-        EmployeeStore::TearDown();
-        m_use.reset();
-    }
-    bool postgres() const { return GetParam() == db::Backend::Postgres; }
     // The employee window editing E0001, its telephone typed anew.
     EmployeeWindow *editing(UiEnv &ui)
     {
@@ -78,8 +54,6 @@ protected:
         EXPECT_EQ(field("SALES", "tel", "E0001"), QStringLiteral("0922222222"));
     }
 
-    static inline std::unique_ptr<qevra::test::OwnServer> s_server;
-    std::optional<qevra::test::ServerInUse> m_use;
 };
 
 } // namespace
