@@ -20,9 +20,8 @@ void fillDefaultStore(RunEnv &env)
             continue;
         QString v = r.defaultValue;
         if (v.isEmpty()) {
-            if (r.kind == SettingKind::Secret || r.kind == SettingKind::Date
-                || ((r.kind == SettingKind::Text || r.kind == SettingKind::ItemCode)
-                    && r.check == SettingCheck::None))
+            if (r.kind == SettingKind::Secret || r.kind == SettingKind::Date || r.kind == SettingKind::ItemCode
+                || (r.kind == SettingKind::Text && r.check == SettingCheck::None))
                 v = QString(r.len, u' ');   // texts, codes, dates and secrets start blank
             else if (r.kind == SettingKind::Mask)
                 v = QString(r.mask).replace(u'9', u'0').replace(u'X', u'0');

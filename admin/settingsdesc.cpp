@@ -126,7 +126,9 @@ QList<SettingRow> buildRows()
     b.opt("[16]", u"[16]勞健保費收付方式", "3", 1, {u"內含(減項)", u"外加(加項)"});
     b.yesNo("[17]", u"[17]期間考勤記錄表全勤參照基本資料計全勤設定", "2", 320);
     b.opt("[18]", u"[18]員工特休未休表之應休特休天數依", "2", 321, {u"特休表", u"本期應休"});
-    b.opt("[19]", u"[19]健保費不足月離職員工需扣減", "2", 182, {u"是", u"否"}).note = QStringLiteral("(選否,健保費需不足月自動計算)");
+    // A fresh installation charges no health premium for a month the employee
+    // is not insured at its end.
+    b.opt("[19]", u"[19]健保費不足月離職員工需扣減", "2", 182, {u"是", u"否"}, "1").note = QStringLiteral("(選否,健保費需不足月自動計算)");
     b.opt("[20]", u"[20]員工薪資調整調整後資料是否預設薪資資料", "2", 372, {u"是", u"否"});
     b.opt("[21]", u"[21]員工基本資料列印", "", 269, {u"顯示底薪", u"不顯示底薪"}, "0");
     b.opt("[22]", u"[22]出勤特休天數超過未休數", "2", 183, {u"不提示", u"提示不限制", u"提示限制"});
@@ -297,6 +299,9 @@ QList<SettingRow> buildRows()
                 r.marks |= kFixedItem;
             if (attendance.contains(r.tag))
                 r.marks |= kAttendanceReport;
+            // The run books loan repayments under it: a code that names no item books them nowhere.
+            if (r.tag == u"[22]")
+                r.check = SettingCheck::Item;
         }
     }
     b.code("[29]", u"[29]勞退提撥金", "2", 360, 3);

@@ -29,7 +29,8 @@ enum class SettingKind {
 
 // What a value must be at save (a number that can be read; not zero; a
 // port 1-65535; a host name or address literal).
-enum class SettingCheck { None, Number, NonZero, Date, WholeNumber, Port, Host };
+// Item: a code that names a salary item (or none).
+enum class SettingCheck { None, Number, NonZero, Date, WholeNumber, Port, Host, Item };
 
 struct SettingRow {
     QString window;     // setmark, basemark, advmark, settitle

@@ -162,7 +162,7 @@ QString SettingsForm::stored(int i) const
     return fit(t, r.len);
 }
 
-bool SettingsForm::check() const
+bool SettingsForm::check(const std::function<bool(const QString &code)> &isItem) const
 {
     for (int i = 0; i < count(); ++i) {
         const SettingRow &r = *m_rows[i];
@@ -224,6 +224,11 @@ bool SettingsForm::check() const
             if (!v.isEmpty() && !isMailHostName(v))
                 return refuse(QStringLiteral("請輸入伺服器名稱或位址(例:「mail.example.com」)"),
                               QStringLiteral("enter a server name or address (such as mail.example.com)"));
+            break;
+        case SettingCheck::Item:
+            if (!v.isEmpty() && isItem && !isItem(v))
+                return refuse(QStringLiteral("科目代號") + v + QStringLiteral("不在薪資項目檔內"),
+                              QStringLiteral("item ") + v + QStringLiteral(" is not a salary item"));
             break;
         }
         if (r.kind == K::WebAddress && !v.isEmpty()) {

@@ -15,6 +15,7 @@
 
 #include <QList>
 #include <QString>
+#include <functional>
 
 namespace qevra {
 class RunEnv;
@@ -46,9 +47,10 @@ public:
     // The value a row stores (its run of the flag string, or the stored
     // value), from what is shown.
     QString stored(int i) const;
-    // Checks the changed rates, multiples, divisors, dates and web addresses;
-    // the first wrong row is named in an error box and false returned.
-    bool check() const;
+    // Checks the changed rates, multiples, divisors, dates, web addresses and
+    // (by `isItem`, when given) item codes; the first wrong row is named in an
+    // error box and false returned.
+    bool check(const std::function<bool(const QString &code)> &isItem = {}) const;
     // The rules of the save that hang on tags ([24] -> [23] of setmark).
     void applySaveRules();
     // The changed runs and values (after applySaveRules).

@@ -397,6 +397,16 @@ QString SettingsWindow::itemName(const QString &code) const
     return db::getname(*sitem, code.trimmed(), u"sitemno", u"itemname").trimmed();
 }
 
+bool SettingsWindow::isItem(const QString &code) const
+{
+    db::Database *db = database();
+    if (!db)
+        return true;   // nothing to look in: nothing refused
+    const auto c = db->query(QStringLiteral("SELECT COUNT(*) FROM \"SITEM\" WHERE rtrim(sitemno) = ?"),
+                             {cp950::trimRight(code)});
+    return !c || c->rowCount() == 0 || c->value(0).toInt() > 0;
+}
+
 void SettingsWindow::loadControls()
 {
     m_form.load();
@@ -548,7 +558,7 @@ void SettingsWindow::itemCodeLeft(int row)
 bool SettingsWindow::save()
 {
     takeControls();
-    if (!m_form.check())
+    if (!m_form.check([this](const QString &code) { return isItem(code); }))
         return false;
     m_form.applySaveRules();
     StoreChanges changes = m_form.changes();

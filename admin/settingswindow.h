@@ -59,6 +59,8 @@ private:
     void itemCodeLeft(int row);
     void showSecret();
     QString itemName(const QString &code) const;
+    // Whether a salary item has the code (true when SITEM cannot be read).
+    bool isItem(const QString &code) const;
     db::Database *database() const;
 
     QString m_name;

@@ -22,6 +22,7 @@
 #include <QBoxLayout>
 #include <QHeaderView>
 #include <QVBoxLayout>
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -157,7 +158,7 @@ WkdayWindow::WkdayWindow(QWidget *parent)
                C{u"eday"_s, u"事假(天)"_s, u"teday"_s, 'd', false},
                C{u"dday"_s, u"喪假(天)"_s, u"tdday"_s, 'd', false},
                C{u"hday"_s, u"公傷假(天)"_s, u"thday"_s, 'd', false}},
-              QStringLiteral("0111111"));
+              QStringLiteral("1111111"));
     QList<Column> page3{C{u"tradedate"_s, u"日    期"_s, {}, 0, false},
                         C{u"fday"_s, u"公假(天)"_s, u"tfday"_s, 'd', false},
                         C{u"spday"_s, u"特休假(天)"_s, u"tspday"_s, 'd', false},
@@ -170,12 +171,12 @@ WkdayWindow::WkdayWindow(QWidget *parent)
         m_udShown[size_t(k - 1)] = getNmark(u"4", 7 * k, 1) == u"1" && !name.isEmpty() && name != u"000000";
         page3 << C{QStringLiteral("ud%1day").arg(k), name + QStringLiteral("(天)"), {}, 'd', false};
     }
-    buildPage(3, QStringLiteral("公假記錄"), page3, QStringLiteral("0111111111111"));
+    buildPage(3, QStringLiteral("公假記錄"), page3, QStringLiteral("1111111111111"));
     QList<Column> page4{C{u"tradedate"_s, u"日    期"_s, {}, 0, false}};
     for (int n = 1; n <= 15; ++n)
         page4 << C{QStringLiteral("pnote%1").arg(n), QStringLiteral("註 記 %1").arg(n), QStringLiteral("tpnote%1").arg(n),
                    n <= 6 ? 'd' : char(0), false};
-    buildPage(4, QStringLiteral("註記記錄"), page4, QStringLiteral("0111111111111111"));
+    buildPage(4, QStringLiteral("註記記錄"), page4, QStringLiteral("1111111111111111"));
     // Notes 16 to 18 are shown, filled by the save.
     for (int n = 16; n <= 18; ++n) {
         auto *box = new ui::STextBox(stdpage1->page(4));
@@ -202,11 +203,17 @@ WkdayWindow::WkdayWindow(QWidget *parent)
         ui::WindowRegistry::instance().openModal(QStringLiteral("wktotpnote"), {2}, moreBtn);
     });
     xbrowse1 = grids[0];
-    // The date of a line is typed on page 1 only: the other pages add their
-    // lines there. Every line's date starts alike: keys typed on a date cell
-    // that takes none stay on the line.
-    for (size_t p = 1; p < grids.size(); ++p)
-        grids[p]->addLinesOn(grids[0], [this] { stdpage1->setCurrentIndex(0); });
+    // A line added on a leave page stays there, its date typed there; Tab
+    // goes on from the date to the page's own leave (事假 on 事假記錄).
+    const char16_t *ownLeave[3] = {u"eday", u"fday", u"pnote1"};
+    for (int p = 2; p <= 4; ++p) {
+        const QList<Column> &cols = m_columns[size_t(p - 1)];
+        const auto own = std::find_if(cols.begin(), cols.end(), [&](const Column &c) { return c.field == ownLeave[p - 2]; });
+        const int at = int(own - cols.begin()) + 1;
+        grids[size_t(p - 1)]->tabTo = [this, p, at](int column) { return fieldAt(p, column) == u"tradedate" ? at : 0; };
+    }
+    // Every line's date starts alike: keys typed on a cell that takes none
+    // stay on the line.
     for (ui::XBrowse *g : grids)
         g->seeksByTyping = false;
 

@@ -82,6 +82,17 @@ struct Store : bench::BenchStore {
         return s;
     }
     Cursor attendancePage() { return Cursor(db->tableDef(u"OTTWKDI")->fields); }
+    // A settlement of November over every employee.
+    Cursor november()
+    {
+        Cursor h(db->tableDef(u"OTTRAN")->fields);
+        h.appendBlank();
+        h.setValue(u"wkbdate", QDate(2025, 11, 1));
+        h.setValue(u"wkedate", QDate(2025, 11, 30));
+        h.setValue(u"bsalesno", QStringLiteral("E"));
+        h.setValue(u"esalesno", QStringLiteral("EZ"));
+        return h;
+    }
 };
 
 struct Env {
@@ -120,7 +131,7 @@ void BM_OvertimeBringIn(benchmark::State &state)
     for (auto _ : state) {
         auto totals = payroll::readOvertime(*store->db, QDate(2025, 11, 1), QDate(2025, 11, 30), QStringLiteral("E"),
                                             QStringLiteral("EZ"), {});
-        payroll::fillAttendanceLines(page, *totals);
+        payroll::fillAttendanceLines(page, totals->totals);
         page.acceptChanges();
     }
     state.counters["lines"] = double(page.rowCount());
@@ -137,12 +148,13 @@ void BM_OvertimeCalculate(benchmark::State &state)
     Cursor page = store->attendancePage();
     auto totals = payroll::readOvertime(*store->db, QDate(2025, 11, 1), QDate(2025, 11, 30), QStringLiteral("E"),
                                         QStringLiteral("EZ"), {});
-    payroll::fillAttendanceLines(page, *totals);
+    payroll::fillAttendanceLines(page, totals->totals);
     const payroll::OvertimeSettings s = store->settings();
+    const Cursor header = store->november();
     store->db->resetStatements();
     size_t made = 0;
     for (auto _ : state) {
-        const payroll::OvertimeCalculation c = payroll::calculate(*store->db, s, page);
+        const payroll::OvertimeCalculation c = payroll::calculate(*store->db, s, header, page);
         if (!c.ok) {
             state.SkipWithError(c.message.toStdString().c_str());
             return;

@@ -11,7 +11,7 @@ const QStringList &formulaVariables()
         QStringList r;
         for (char c = 'A'; c <= 'Z'; ++c)
             r << QStringLiteral("_") + QLatin1Char(c);
-        r << QStringLiteral("_MD");
+        r << QStringLiteral("_MD") << QStringLiteral("_J1") << QStringLiteral("_J2") << QStringLiteral("_J3");
         for (int i = 1; i <= 15; ++i)
             r << QStringLiteral("_xPn%1").arg(i);
         for (int i = 1; i <= 6; ++i)
@@ -45,7 +45,7 @@ const QStringList &contextNames()
             // partial month
             "nUmday", "nUmday_lab", "cUmark", "nUwday",
             // attendance
-            "nDayoff", "nOt1h", "nOt2h", "nOt3h", "nOt4h", "nLatert", "nEarlyt", "nSday", "nEday", "nFday",
+            "nDayoff", "nOt1h", "nOt2h", "nOt3h", "nOt4h", "nOt4h1", "nOt4h2", "nOt4h3", "nLatert", "nEarlyt", "nSday", "nEday", "nFday",
             "nSpday", "nDday", "nMaday", "nPday", "nHday", "nDother1", "nDother2", "nAwkday", "nBwkday",
             "nCwkday", "nDwkday", "nEwkday", "nFwkday", "nAllwkday", "lnHwkday",
             // the line steps

@@ -19,6 +19,9 @@
 
 #include <QSet>
 #include <algorithm>
+#include <array>
+#include <functional>
+#include <map>
 
 namespace qevra::payroll {
 
@@ -129,9 +132,158 @@ std::optional<QString> settlementNumber(Database &db, const OvertimeSettings &s,
 
 // ---- bring in ----
 
-std::optional<std::vector<OvertimeTotals>> readOvertime(Database &db, const QDate &from, const QDate &to,
-                                                        const QString &firstEmployee, const QString &lastEmployee,
-                                                        const QString &dept, QString *error)
+namespace {
+
+const char16_t *kClassNames[4] = {u"第1類加班", u"第2類加班", u"第3類加班", u"假日加班"};
+
+// A part of a day line's overtime a saved settlement took.
+struct Take {
+    QString tradeno, salesno;
+    QDate date;
+    bool marked = false;   // of a slip of the department asked about (or none was asked about)
+    int k = 0;             // classes 1-3 (0-2), holidays (3)
+    Decimal hours;
+};
+
+// What the saved settlements whose period meets from..to took of the day
+// lines up to `to`: each as many hours as its lines brought in (of each
+// class as it settled them, the rest of its weekday total, made good as
+// leave, of any class; of holidays the more of its total and its paid
+// hours), the earliest of its period first; a line's hours go to the
+// settlements in the order they were first saved, each taking of what those
+// before it left. `took` gets each part, in date order; `dept` marks the
+// parts of lines of its slips. True without the settlement tables.
+bool walkSettlements(Database &db, const QDate &from, const QDate &to, const QString &dept,
+                     const std::function<void(const Take &)> &took, QString *error)
+{
+    for (const char16_t *t : {u"OTTWKPI", u"OTTRAN", u"OTTWKDI", u"WKDAY"})
+        if (!db.tableExists(QString::fromUtf16(t)))
+            return true;
+    auto failed = [&](const QString &why) {
+        if (error)
+            *error = why;
+        return false;
+    };
+    using namespace Qt::StringLiterals;
+    using readfields::columnsOf;
+    const auto settlement = columnsOf(db, u"OTTRAN", {u"tradeno"_s});
+    const auto day = columnsOf(db, u"WKDITEM", {u"salesno"_s, u"tradedate"_s, u"ot1h"_s, u"ot2h"_s, u"ot3h"_s, u"ot4h"_s});
+    const auto brought = columnsOf(db, u"OTTWKDI", {u"tradeno"_s, u"salesno"_s, u"toth13"_s, u"toth4"_s, u"coth1"_s,
+                                                     u"coth2"_s, u"coth3"_s, u"coth4"_s});
+    if (!settlement || !day || !brought)
+        return failed(QStringLiteral("OTTRAN: the catalogue lacks a field of the settlements or the day lines"));
+    const QString ymd = QStringLiteral("yyyyMMdd");
+    // The settlements whose period meets from..to.
+    const QString reaching = QStringLiteral("h.wkbdate <> '' AND h.wkbdate <= ? AND h.wkedate >= ?");
+    auto key = [](const QString &tradeno, const QString &salesno) { return trimmed(tradeno) + u'\n' + trimmed(salesno); };
+
+    // The hours each brought in of each employee, still to be taken: of
+    // each class 1-3 as it settled them, the rest of its weekday total of any
+    // of them, and of holidays.
+    struct Pool {
+        Decimal classes[3], weekday, holidays;
+    };
+    QHash<QString, Pool> pools;   // by settlement and employee
+    {
+        db::RowReader rows(db,
+                           QStringLiteral("SELECT l.tradeno, l.salesno, l.toth13, l.toth4, l.coth1, l.coth2, l.coth3, l.coth4 "
+                                          "FROM \"OTTWKDI\" l JOIN \"OTTRAN\" h ON h.tradeno = l.tradeno WHERE ")
+                               + reaching,
+                           {to.toString(ymd), from.toString(ymd)}, *brought);
+        while (rows.next()) {
+            Pool &p = pools[key(rows.text(0), rows.text(1))];
+            Decimal paid(0);
+            for (int k = 0; k < 3; ++k) {
+                p.classes[k] += std::max(rows.number(4 + k), Decimal(0));
+                paid += std::max(rows.number(4 + k), Decimal(0));
+            }
+            p.weekday += std::max(rows.number(2) - paid, Decimal(0));
+            p.holidays += std::max(rows.number(3), rows.number(7));
+        }
+        if (!rows.ok())
+            return failed(QStringLiteral("OTTWKDI: ") + rows.error());
+    }
+
+    // Each line up to `to` with the settlements reaching it (in its period,
+    // of an employee on one of their lines, of their department's slips when
+    // they name one), lines in date order, settlements in the order saved.
+    QList<db::Column> columns = *settlement;
+    db::Column integer;
+    integer.name = QStringLiteral("_recno");
+    integer.type = db::FieldType::Integer;
+    columns << integer << *day;
+    integer.name = QStringLiteral("marked");
+    columns << integer;
+    db::RowReader rows(
+        db,
+        QStringLiteral("SELECT h.tradeno, d.\"_recno\", d.salesno, d.tradedate, d.ot1h, d.ot2h, d.ot3h, d.ot4h, "
+                       "CASE WHEN ? = '' OR EXISTS (SELECT 1 FROM \"WKDAY\" s WHERE s.tradeno = d.tradeno AND s.deptno = ?) "
+                       "THEN 1 ELSE 0 END "
+                       "FROM \"OTTRAN\" h JOIN \"WKDITEM\" d ON d.tradedate >= h.wkbdate AND d.tradedate <= h.wkedate "
+                       "WHERE ")
+            + reaching
+            + QStringLiteral(
+                " AND d.tradedate <= ? AND (d.ot1h <> 0 OR d.ot2h <> 0 OR d.ot3h <> 0 OR d.ot4h <> 0) "
+                "AND EXISTS (SELECT 1 FROM \"OTTWKDI\" l WHERE l.tradeno = h.tradeno AND l.salesno = d.salesno) "
+                "AND (h.deptno = '' OR EXISTS (SELECT 1 FROM \"WKDAY\" s WHERE s.tradeno = d.tradeno AND s.deptno = h.deptno)) "
+                "ORDER BY d.tradedate, d.\"_recno\", h.\"_recno\""),
+        {trimmed(dept), trimmed(dept), to.toString(ymd), from.toString(ymd), to.toString(ymd)}, columns);
+    qint64 line = -1;
+    Decimal left[4];   // of the line at hand, what the settlements before left
+    Take t;
+    while (rows.next()) {
+        if (const qint64 r = rows.integer64(1); r != line) {
+            line = r;
+            for (int k = 0; k < 4; ++k)
+                left[k] = std::max(rows.number(4 + k), Decimal(0));
+        }
+        const auto p = pools.find(key(rows.text(0), rows.text(2)));
+        if (p == pools.end())
+            continue;
+        t.tradeno = trimmed(rows.text(0));
+        t.salesno = trimmed(rows.text(2));
+        t.date = rows.date(3);
+        t.marked = rows.integer64(8) == 1;
+        for (int k = 0; k < 4; ++k) {
+            Decimal &first = k < 3 ? p->classes[k] : p->holidays;
+            Decimal part = std::min(left[k], first);
+            first -= part;
+            if (k < 3) {
+                const Decimal rest = std::min(left[k] - part, p->weekday);
+                p->weekday -= rest;
+                part += rest;
+            }
+            left[k] -= part;
+            if (part > Decimal(0)) {
+                t.k = k;
+                t.hours = part;
+                took(t);
+            }
+        }
+    }
+    if (!rows.ok())
+        return failed(QStringLiteral("OTTRAN: ") + rows.error());
+    return true;
+}
+
+// The parts settlements other than `self` took of the lines dated from..to
+// of the department's slips (every slip when blank) of the employees `wanted`.
+bool takenByOthers(Database &db, const QDate &from, const QDate &to, const QString &dept, const QString &self,
+                   const std::function<bool(const QString &salesno)> &wanted, const std::function<void(const Take &)> &took,
+                   QString *error)
+{
+    const QString own = trimmed(self);
+    return walkSettlements(db, from, to, dept, [&](const Take &t) {
+        if (t.marked && t.tradeno != own && t.date >= from && t.date <= to && wanted(t.salesno))
+            took(t);
+    }, error);
+}
+
+} // namespace
+
+std::optional<BroughtIn> readOvertime(Database &db, const QDate &from, const QDate &to, const QString &firstEmployee,
+                                      const QString &lastEmployee, const QString &dept, const QString &self,
+                                      QString *error)
 {
     const QStringList fields{QStringLiteral("ot1h"), QStringLiteral("ot2h"), QStringLiteral("ot3h"),
                              QStringLiteral("ot4h"), QStringLiteral("sday"), QStringLiteral("eday")};
@@ -143,8 +295,9 @@ std::optional<std::vector<OvertimeTotals>> readOvertime(Database &db, const QDat
     int at[6];
     for (int i = 0; i < 6; ++i)
         at[i] = sums->fieldIndex(fields[i]);
-    std::vector<OvertimeTotals> out;
-    out.reserve(sums->employees().size());
+    BroughtIn out;
+    QHash<QString, size_t> index;
+    out.totals.reserve(sums->employees().size());
     for (const auto &e : sums->employees()) {
         OvertimeTotals t;
         t.salesno = e.salesno;
@@ -154,8 +307,68 @@ std::optional<std::vector<OvertimeTotals>> readOvertime(Database &db, const QDat
         t.ot4h = e.sums[size_t(at[3])];
         t.sday = e.sums[size_t(at[4])];
         t.eday = e.sums[size_t(at[5])];
-        out.push_back(std::move(t));
+        index.insert(trimmed(e.salesno), out.totals.size());
+        out.totals.push_back(std::move(t));
     }
+    // What the others took is not brought in again: by employee and settlement.
+    std::map<std::pair<size_t, QString>, std::array<Decimal, 4>> taken;
+    const bool ok = takenByOthers(
+        db, from, to, dept, self, [&](const QString &no) { return index.contains(no); },
+        [&](const Take &t) { taken[{index.value(t.salesno), t.tradeno}][size_t(t.k)] += t.hours; }, error);
+    if (!ok)
+        return std::nullopt;
+    for (const auto &[who, hours] : taken) {
+        OvertimeTotals &t = out.totals[who.first];
+        Decimal *classes[4] = {&t.ot1h, &t.ot2h, &t.ot3h, &t.ot4h};
+        QStringList said;
+        for (int k = 0; k < 4; ++k) {
+            *classes[k] = std::max(*classes[k] - hours[size_t(k)], Decimal(0));
+            if (!hours[size_t(k)].isZero())
+                said << QString::fromUtf16(kClassNames[k]) + hours[size_t(k)].normalized().toString() + QStringLiteral("小時");
+        }
+        out.leftOut << QStringLiteral("員工%1 %2 已由加班單%3轉出").arg(trimmed(t.salesno), said.join(u' '), who.second);
+    }
+    return out;
+}
+
+std::optional<RestDays> readRestDays(Database &db, const QDate &from, const QDate &to, const QString &firstEmployee,
+                                     const QString &lastEmployee, const QString &dept, const QString &self, QString *error)
+{
+    using namespace Qt::StringLiterals;
+    const auto columns = readfields::columnsOf(db, u"WKDITEM", {u"salesno"_s, u"tradedate"_s, u"ot4h"_s});
+    if (!columns) {
+        if (error)
+            *error = QStringLiteral("WKDITEM: not in the catalogue");
+        return std::nullopt;
+    }
+    const QString lo = attendance::notNull(trimmed(firstEmployee)), hi = attendance::notNull(trimmed(lastEmployee));
+    const QString ymd = QStringLiteral("yyyyMMdd");
+    QVariantList params{from.toString(ymd), to.toString(ymd), lo, hi};
+    QString sql = QStringLiteral("SELECT salesno, tradedate, ot4h FROM \"WKDITEM\" WHERE tradedate >= ? AND tradedate <= ? "
+                                 "AND %1 AND ot4h <> 0")
+                      .arg(attendance::employeeRange(db, columns->at(0), lo, hi));
+    if (!trimmed(dept).isEmpty()) {
+        sql += QStringLiteral(" AND tradeno IN (SELECT tradeno FROM \"WKDAY\" WHERE deptno = ?)");
+        params << trimmed(dept);
+    }
+    db::RowReader rows(db, sql, params, *columns);
+    RestDays out;
+    while (rows.next())
+        out[trimmed(rows.text(0))].push_back({rows.date(1), rows.number(2), Decimal(0)});
+    if (!rows.ok()) {
+        if (error)
+            *error = QStringLiteral("WKDITEM: ") + rows.error();
+        return std::nullopt;
+    }
+    const bool ok = takenByOthers(
+        db, from, to, dept, self, [&](const QString &no) { return out.contains(no); },
+        [&](const Take &t) {
+            if (t.k == 3)
+                out[t.salesno].push_back({t.date, Decimal(0), t.hours});
+        },
+        error);
+    if (!ok)
+        return std::nullopt;
     return out;
 }
 
@@ -290,11 +503,15 @@ public:
         m_store.set(QStringLiteral("nFoth"), Value(s.capOther));
     }
 
-    void setEmployee(const QString &salesno, const OvertimeEmployee *e)
+    void setEmployee(const QString &salesno, const OvertimeEmployee *e, const attendance::RestDayTiers &restDays)
     {
         static const OvertimeEmployee none;
         const OvertimeEmployee &x = e ? *e : none;
         m_ev.startEmployee();
+        for (int k = 0; k < 3; ++k) {
+            m_store.set(QString::fromUtf16(attendance::kRestDayTierNames[k]), Value(restDays.hours[k]));
+            m_store.set(QString::fromUtf16(attendance::kRestDayTierFormulas[k]), Value(restDays.hours[k]));
+        }
         m_salarytype = x.salarytype;
         m_store.set(QStringLiteral("lcSalesno"), Value(salesno));
         m_store.set(QStringLiteral("_X"), Value(x.salaryb));
@@ -371,7 +588,8 @@ private:
 } // namespace
 
 OvertimeCalculation calculate(const OvertimeSettings &s, const ItemConditions &items,
-                              const OvertimeEmployees &employees, const std::vector<AttendanceQuantities> &page)
+                              const OvertimeEmployees &employees, const std::vector<AttendanceQuantities> &page,
+                              const RestDays &restDays)
 {
     OvertimeCalculation out;
     SettlementPricer pricer(s, items);
@@ -385,15 +603,16 @@ OvertimeCalculation calculate(const OvertimeSettings &s, const ItemConditions &i
             const OvertimeEmployee *e = nullptr;
             if (auto it = employees.constFind(q.salesno); it != employees.constEnd())
                 e = &*it;
-            pricer.setEmployee(q.salesno, e);
+            // The holiday hours paid: the first of the rest days' hours left to pay.
+            pricer.setEmployee(q.salesno, e, attendance::restDayTiers(restDays.value(q.salesno), q.coth[3]));
             const Decimal qty[6] = {q.coth[0], q.coth[1], q.coth[2], q.coth[3], q.csday, q.ceday};
             for (int k = 0; k < 6; ++k) {
                 // A quantity no item prices is said, not dropped unseen.
                 if (qty[k] > Decimal(0) && !items.condition(trimmed(s.items[k]))) {
-                    static const char16_t *what[6] = {u"第1類加班", u"第2類加班", u"第3類加班",
-                                                      u"假日加班",  u"轉病假",    u"轉事假"};
+                    static const char16_t *leave[2] = {u"轉病假", u"轉事假"};
                     out.notes << QStringLiteral("員工%1 %2 %3%4無%5科目,未轉入")
-                                     .arg(q.salesno, QString::fromUtf16(what[k]), qty[k].normalized().toString(),
+                                     .arg(q.salesno, QString::fromUtf16(k < 4 ? kClassNames[k] : leave[k - 4]),
+                                          qty[k].normalized().toString(),
                                           k < 4 ? QStringLiteral("小時") : QStringLiteral("天"),
                                           k < 4 ? QStringLiteral("加班費") : QStringLiteral("補假"));
                 }
@@ -452,7 +671,7 @@ OvertimeCalculation calculate(const OvertimeSettings &s, const ItemConditions &i
     return out;
 }
 
-OvertimeCalculation calculate(Database &db, const OvertimeSettings &s, const Cursor &attendance)
+OvertimeCalculation calculate(Database &db, const OvertimeSettings &s, const Cursor &header, const Cursor &attendance)
 {
     OvertimeCalculation out;
     const std::vector<AttendanceQuantities> page = attendanceQuantities(attendance);
@@ -462,11 +681,16 @@ OvertimeCalculation calculate(Database &db, const OvertimeSettings &s, const Cur
     QString error;
     const std::optional<OvertimeEmployees> employees = readOvertimeEmployees(db, nos, &error);
     const std::optional<ItemConditions> items = employees ? ItemConditions::load(db, &error) : std::nullopt;
-    if (!employees || !items) {
+    const std::optional<RestDays> restDays =
+        items ? readRestDays(db, header.value(u"wkbdate").toDate(), header.value(u"wkedate").toDate(),
+                             header.text(u"bsalesno"), header.text(u"esalesno"), header.text(u"deptno"),
+                             header.text(u"tradeno"), &error)
+              : std::nullopt;
+    if (!employees || !items || !restDays) {
         out.message = QStringLiteral("S") + error;
         return out;
     }
-    return calculate(s, *items, *employees, page);
+    return calculate(s, *items, *employees, page, *restDays);
 }
 
 void replaceItemLines(Cursor &items, const std::vector<WorkLine> &lines, const QString &wkpno)
@@ -766,123 +990,27 @@ std::optional<Settled> readSettled(Database &db, const QDate &from, const QDate 
     for (const char16_t *t : {u"OTTWKPI", u"OTTRAN", u"OTTWKDI", u"WKDAY"})
         if (!db.tableExists(QString::fromUtf16(t)))
             return out;
-    auto failed = [&](const QString &why) -> std::optional<Settled> {
-        if (error)
-            *error = why;
-        return std::nullopt;
-    };
     const auto docs = db.query(QStringLiteral("SELECT DISTINCT wkpno FROM \"OTTWKPI\""));
-    if (!docs)
-        return failed(QStringLiteral("OTTWKPI: ") + db.lastError());
+    if (!docs) {
+        if (error)
+            *error = QStringLiteral("OTTWKPI: ") + db.lastError();
+        return std::nullopt;
+    }
     for (int i = 0; i < docs->rowCount(); ++i)
         if (const QString no = trimmed(docs->rows()[size_t(docs->rowIndex(i))].values.value(0).toString()); !no.isEmpty())
             out.documents.insert(no);
     if (!from.isValid() || !to.isValid())
         return out;
-    using namespace Qt::StringLiterals;
-    using readfields::columnsOf;
-    const auto settlement = columnsOf(db, u"OTTRAN", {u"tradeno"_s});
-    const auto day = columnsOf(db, u"WKDITEM", {u"salesno"_s, u"tradedate"_s, u"ot1h"_s, u"ot2h"_s, u"ot3h"_s, u"ot4h"_s});
-    const auto brought = columnsOf(db, u"OTTWKDI", {u"tradeno"_s, u"salesno"_s, u"toth13"_s, u"toth4"_s, u"coth1"_s,
-                                                     u"coth2"_s, u"coth3"_s, u"coth4"_s});
-    if (!settlement || !day || !brought)
-        return failed(QStringLiteral("OTTRAN: the catalogue lacks a field of the settlements or the day lines"));
-    const QString ymd = QStringLiteral("yyyyMMdd");
-    // The settlements whose period meets from..to.
-    const QString reaching = QStringLiteral("h.wkbdate <> '' AND h.wkbdate <= ? AND h.wkedate >= ?");
-    auto key = [](const QString &tradeno, const QString &salesno) { return trimmed(tradeno) + u'\n' + trimmed(salesno); };
-
-    // The hours each brought in of each employee, still to be matched with
-    // day lines: of each class 1-3 as it settled them, the rest of its
-    // weekday total (made good as leave) of any of them, and of holidays.
-    struct Pool {
-        Decimal classes[3], weekday, holidays;
-    };
-    QHash<QString, Pool> pools;   // by settlement and employee
-    {
-        db::RowReader rows(db,
-                           QStringLiteral("SELECT l.tradeno, l.salesno, l.toth13, l.toth4, l.coth1, l.coth2, l.coth3, l.coth4 "
-                                          "FROM \"OTTWKDI\" l JOIN \"OTTRAN\" h ON h.tradeno = l.tradeno WHERE ")
-                               + reaching,
-                           {to.toString(ymd), from.toString(ymd)}, *brought);
-        while (rows.next()) {
-            Pool &p = pools[key(rows.text(0), rows.text(1))];
-            Decimal paid(0);
-            for (int k = 0; k < 3; ++k) {
-                p.classes[k] += std::max(rows.number(4 + k), Decimal(0));
-                paid += std::max(rows.number(4 + k), Decimal(0));
-            }
-            p.weekday += std::max(rows.number(2) - paid, Decimal(0));
-            p.holidays += std::max(rows.number(3), rows.number(7));
-        }
-        if (!rows.ok())
-            return failed(QStringLiteral("OTTWKDI: ") + rows.error());
-    }
-
-    // The day lines up to `to` each reaches (in its period, of an employee
-    // on one of its lines, of its department's slips when it names one), in
-    // date order: what a settlement brought in is taken as the earliest
-    // hours of its period, so hours entered or raised after it was saved
-    // are the run's to pay. A day line reached by several settlements counts
-    // once, as taken by the one that took the most of it.
-    QList<db::Column> columns = *settlement;
-    db::Column recno;
-    recno.name = QStringLiteral("_recno");
-    recno.type = db::FieldType::Integer;
-    columns << recno << *day;
-    db::RowReader rows(
-        db,
-        QStringLiteral("SELECT h.tradeno, d.\"_recno\", d.salesno, d.tradedate, d.ot1h, d.ot2h, d.ot3h, d.ot4h "
-                       "FROM \"OTTRAN\" h JOIN \"WKDITEM\" d ON d.tradedate >= h.wkbdate AND d.tradedate <= h.wkedate "
-                       "WHERE ")
-            + reaching
-            + QStringLiteral(
-                " AND d.tradedate <= ? AND (d.ot1h <> 0 OR d.ot2h <> 0 OR d.ot3h <> 0 OR d.ot4h <> 0) "
-                "AND EXISTS (SELECT 1 FROM \"OTTWKDI\" l WHERE l.tradeno = h.tradeno AND l.salesno = d.salesno) "
-                "AND (h.deptno = '' OR EXISTS (SELECT 1 FROM \"WKDAY\" s WHERE s.tradeno = d.tradeno AND s.deptno = h.deptno)) "
-                "ORDER BY d.tradedate, d.\"_recno\""),
-        {to.toString(ymd), from.toString(ymd), to.toString(ymd)}, columns);
-    struct Line {
-        qint64 recno = -1;
-        QString salesno;
-        bool counted = false;
-        Decimal taken[4];
-    } line;
-    auto close = [&] {
-        if (line.recno < 0 || !line.counted)
+    const bool ok = walkSettlements(db, from, to, {}, [&](const Take &t) {
+        if (t.date < from || t.date > to)
             return;
-        SettledHours &h = out.hours[line.salesno];
-        for (int k = 0; k < 4; ++k)
-            h.hours[k] += line.taken[k];
-    };
-    while (rows.next()) {
-        if (const qint64 r = rows.integer64(1); r != line.recno) {
-            close();
-            line = Line{};
-            line.recno = r;
-            line.salesno = trimmed(rows.text(2));
-            const QDate d = rows.date(3);
-            line.counted = d >= from && d <= to;
-        }
-        const auto p = pools.find(key(rows.text(0), rows.text(2)));
-        if (p == pools.end())
-            continue;
-        for (int k = 0; k < 4; ++k) {
-            const Decimal hours = std::max(rows.number(4 + k), Decimal(0));
-            Decimal &first = k < 3 ? p->classes[k] : p->holidays;
-            Decimal part = std::min(hours, first);
-            first -= part;
-            if (k < 3) {
-                const Decimal rest = std::min(hours - part, p->weekday);
-                p->weekday -= rest;
-                part += rest;
-            }
-            line.taken[k] = std::max(line.taken[k], part);
-        }
-    }
-    close();
-    if (!rows.ok())
-        return failed(QStringLiteral("OTTRAN: ") + rows.error());
+        SettledHours &h = out.hours[t.salesno];
+        h.hours[t.k] += t.hours;
+        if (t.k == 3)
+            h.restDays[t.date] += t.hours;
+    }, error);
+    if (!ok)
+        return std::nullopt;
     return out;
 }
 

@@ -5,17 +5,25 @@
 // settlement and its allowance document (WKPAY/WKPITEM, give type 1) together.
 //
 //   OvertimeSettings s = OvertimeSettings::fromFlags();
-//   auto totals = readOvertime(db, from, to, firstEmployee, lastEmployee, dept);  // one grouped query
-//   fillAttendanceLines(attendance, *totals);
-//   OvertimeCalculation c = calculate(db, s, attendance);   // SALES once, SITEM/STERM once
+//   auto in = readOvertime(db, from, to, firstEmployee, lastEmployee, dept, tradeno);  // one grouped query
+//   fillAttendanceLines(attendance, in->totals);           // in->leftOut: what others took
+//   OvertimeCalculation c = calculate(db, s, header, attendance);   // SALES once, SITEM/STERM once
 //   if (!c.ok) msgbox(c.message); else replaceItemLines(items, c.lines, wkpno);
 //   SettlementNumbers drawn;                               // kept across a failed save
 //   SettlementSave r = saveSettlement(db, s, header, attendance, items, adding, today, drawn);
 //
 // Pricing goes through the pay lines' ItemEvaluator and the tax-free split
-// through splitOvertime, the payroll run's own rule. A re-saved settlement
-// replaces the allowance lines it wrote before as a set and restamps the
-// document's date; lines added to the document by hand stay.
+// through splitOvertime, the payroll run's own rule; rest-day hours reach the
+// formulas in the tiers of each day's hours (attendance/restdays.h). A
+// re-saved settlement replaces the allowance lines it wrote before as a set
+// and restamps the document's date; lines added to the document by hand stay.
+//
+// Saved settlements take the hours of the day lines of their period (of the
+// employees on their lines, of their department's slips when they name one),
+// each as many of each class as it brought in, the earliest first, one
+// settlement after another in the order they were first saved: a settlement
+// brings in only what the others left, and the run pays only what all left.
+#include "attendance/restdays.h"
 #include "database/tablesave.h"
 #include "payroll/itemconditions.h"
 #include "runtime/decimal.h"
@@ -62,11 +70,23 @@ struct OvertimeTotals {
     QString salesno;
     Decimal ot1h, ot2h, ot3h, ot4h, sday, eday;
 };
+struct BroughtIn {
+    std::vector<OvertimeTotals> totals;
+    QStringList leftOut;   // the hours other settlements took: an employee and settlement a line
+};
 // The day lines of the employee range and period summed per employee (only
-// lines whose slip is of `dept` when it is not blank), in employee order.
-std::optional<std::vector<OvertimeTotals>> readOvertime(db::Database &db, const QDate &from, const QDate &to,
-                                                        const QString &firstEmployee, const QString &lastEmployee,
-                                                        const QString &dept, QString *error = nullptr);
+// lines whose slip is of `dept` when it is not blank), in employee order,
+// less the overtime other saved settlements took (all but `self`, the
+// settlement brought in again).
+std::optional<BroughtIn> readOvertime(db::Database &db, const QDate &from, const QDate &to, const QString &firstEmployee,
+                                      const QString &lastEmployee, const QString &dept, const QString &self = {},
+                                      QString *error = nullptr);
+using RestDays = QHash<QString, std::vector<attendance::RestDay>>;
+// The rest-day overtime of the same lines by employee and day, with the
+// hours other saved settlements took of each day.
+std::optional<RestDays> readRestDays(db::Database &db, const QDate &from, const QDate &to, const QString &firstEmployee,
+                                     const QString &lastEmployee, const QString &dept, const QString &self = {},
+                                     QString *error = nullptr);
 // The attendance page replaced by one line an employee, numbered from 1; the
 // paid hours preset to the totals.
 void fillAttendanceLines(db::Cursor &lines, const std::vector<OvertimeTotals> &totals);
@@ -104,10 +124,15 @@ struct OvertimeCalculation {
     std::vector<WorkLine> lines; // amount 0 dropped, in the page's order
     QStringList notes;          // quantities no item prices (a blank code, no condition)
 };
+// `restDays`: each employee's rest days, whose tiers price the holiday hours
+// paid (the first of the days' hours left to pay).
 OvertimeCalculation calculate(const OvertimeSettings &s, const ItemConditions &items,
-                              const OvertimeEmployees &employees, const std::vector<AttendanceQuantities> &page);
-// The same reading its sources (SALES, SITEM, STERM) from the database.
-OvertimeCalculation calculate(db::Database &db, const OvertimeSettings &s, const db::Cursor &attendance);
+                              const OvertimeEmployees &employees, const std::vector<AttendanceQuantities> &page,
+                              const RestDays &restDays = {});
+// The same reading its sources (SALES, SITEM, STERM, the rest days of the
+// settlement `header`'s period) from the database.
+OvertimeCalculation calculate(db::Database &db, const OvertimeSettings &s, const db::Cursor &header,
+                              const db::Cursor &attendance);
 
 // The item page replaced by the work lines, numbered from 1, each with `wkpno`.
 void replaceItemLines(db::Cursor &items, const std::vector<WorkLine> &lines, const QString &wkpno);
@@ -154,16 +179,13 @@ bool deleteSettlement(db::Database &db, const QString &tradeno, QString *message
 // What the settlements took, for the payroll run over from..to: the
 // allowance documents they wrote (their lines hold the amounts the
 // settlement priced), and by employee the overtime hours of classes 1-3 and
-// of holidays they brought in, of the day lines dated from..to that lie in
-// the attendance period of a saved settlement holding a line of the
-// employee (and, when the settlement names a department, whose slip is of
-// it). Those hours are paid through the settlement's document or made good
-// as leave, never by the run's own overtime lines. What a settlement's lines
-// hold (the hours of each class it settled, the rest of its totals of any)
-// is taken as the earliest hours of its period: hours entered after it was
-// saved are left to the run. Empty without the settlement tables.
+// of holidays they took (see above) of the day lines dated from..to. Those
+// hours are paid through the settlement's document or made good as leave,
+// never by the run's own overtime lines; hours entered after a settlement
+// was saved are left to the run. Empty without the settlement tables.
 struct SettledHours {
     Decimal hours[4];
+    QHash<QDate, Decimal> restDays;   // the holiday hours of each day
 };
 struct Settled {
     QSet<QString> documents;

@@ -258,15 +258,18 @@ void OttranWindow::bringIn()
         && askKeepFirst(QStringLiteral("Y此[加班明細]頁中已有資料,是否刪除重新抓入")) != button::Yes)
         return;
     QString error;
-    const auto totals = readOvertime(records()->database(), m->value(u"wkbdate").toDate(),
-                                     m->value(u"wkedate").toDate(), m->text(u"bsalesno"), m->text(u"esalesno"),
-                                     m->text(u"deptno"), &error);
-    if (!totals) {
+    const auto in = readOvertime(records()->database(), m->value(u"wkbdate").toDate(), m->value(u"wkedate").toDate(),
+                                 m->text(u"bsalesno"), m->text(u"esalesno"), m->text(u"deptno"), m->text(u"tradeno"),
+                                 &error);
+    if (!in) {
         ui::reportReadFailure(error);
         return;
     }
-    fillAttendanceLines(*a, *totals);
+    fillAttendanceLines(*a, in->totals);
     refresh();
+    // Hours another settlement took are settled: said, not brought in again.
+    if (!in->leftOut.isEmpty())
+        msgbox(QStringLiteral("W下列加班時數已由其他加班單轉出,未再代入:\n") + in->leftOut.join(u'\n'));
     datadate->Text1->setFocus();
 }
 
@@ -284,7 +287,7 @@ void OttranWindow::calculateItems()
     const QString wkpno = items->eof() ? QString() : items->text(u"wkpno");
     msgbox(QStringLiteral("C計算中,請稍待 "));
     m_settings = OvertimeSettings::fromFlags();
-    const OvertimeCalculation c = calculate(records()->database(), m_settings, *a);
+    const OvertimeCalculation c = calculate(records()->database(), m_settings, *records()->main(), *a);
     if (!c.ok) {
         // The item page keeps the lines it had.
         msgbox(c.message);

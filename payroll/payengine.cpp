@@ -547,6 +547,12 @@ void PayEngine::attendanceValues(const PayEmployee &e, const EmployeeSources &sr
         setNum(a.formula, shift[i]);
         rec.attendance.emplace_back(a.field, shift[i]);
     }
+    // Rest-day hours in the tiers of each day's (those settlements left).
+    const attendance::RestDayTiers tiers = attendance::restDayTiers(src.restDays);
+    for (int k = 0; k < 3; ++k) {
+        setNum(QString::fromUtf16(attendance::kRestDayTierNames[k]), tiers.hours[k]);
+        setNum(QString::fromUtf16(attendance::kRestDayTierFormulas[k]), tiers.hours[k]);
+    }
     setNum(u"nAllwkday"_qs, all);
     setNum(u"_ALLF"_qs, all);
     setNum(u"_X"_qs, num(u"nSalaryb"));

@@ -16,6 +16,7 @@
 // calculation, names scripts made and "n" + codes not in SITEM carried over.
 // The item evaluator is the pricing engine (pricing.h).
 #include "attendance/daylinesums.h"
+#include "attendance/restdays.h"
 #include "insurance/gradelookup.h"
 #include "payroll/itemconditions.h"
 #include "payroll/packedpay.h"
@@ -110,6 +111,7 @@ struct EmployeeSources {
     std::optional<attendance::DayLineSums::Employee> days; // by PayInputs::dayFields
     std::vector<PaidLine> paid;                    // the allowance-document lines taken
     Decimal settledHours[4];                       // overtime of classes 1-3 and holidays a settlement took
+    std::vector<attendance::RestDay> restDays;     // holiday overtime by day, with what settlements took
 };
 
 class SourceMerge;

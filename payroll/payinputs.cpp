@@ -8,6 +8,8 @@
 #include "payroll/overtime.h"
 #include "payroll/payrunsave.h"
 #include "personnel/tableread.h"
+#include "runtime/formula/formula.h"
+#include "runtime/namedvalues.h"
 #include "attendance/daylinesums.h"
 #include "database/big5key.h"
 #include <QSet>
@@ -82,6 +84,21 @@ bool readFailed(const char *table, const db::RowReader &r, QString *error)
 {
     if (error)
         *error = QString::fromLatin1(table) + QStringLiteral(": ") + r.error();
+    return false;
+}
+
+// Whether a condition's formula names one of `names` or `aliases`.
+bool formulasName(const ItemConditions &items, const char16_t *const (&names)[3], const char16_t *const (&aliases)[3])
+{
+    QSet<QString> wanted;
+    for (const auto *list : {&names, &aliases})
+        for (const char16_t *n : *list)
+            wanted.insert(NamedValues::fold(QStringView(n)));
+    for (const Condition &c : items.conditions())
+        for (const formula::Formula *f : {&c.unitFormula, &c.quantityFormula})
+            for (const QString &n : f->names())
+                if (wanted.contains(NamedValues::fold(n)))
+                    return true;
     return false;
 }
 
@@ -580,6 +597,15 @@ bool SourceMerge::open(const QStringList &employees, bool ranged, QString *error
               },
               error))
         return false;
+    // Rest-day overtime by day, for the formulas that price it in the tiers
+    // of each day's hours.
+    if (formulasName(m_items, attendance::kRestDayTierNames, attendance::kRestDayTierFormulas)
+        && !feed("WKDITEM", {QStringLiteral("tradedate"), QStringLiteral("ot4h")},
+              period("tradedate") + QStringLiteral(" AND ot4h <> 0"),
+              {{QStringLiteral("tradedate"), from}, {QStringLiteral("tradedate"), to}},
+              [](const db::RowReader &r, EmployeeSources &s) { s.restDays.push_back({r.date(1), r.number(2), Decimal(0)}); },
+              error))
+        return false;
     // Loan repayments deducted from the salary.
     if (!feed("SABKITEM", {QStringLiteral("tradeno"), QStringLiteral("saleprice")}, period("tradedate"),
               {{QStringLiteral("tradedate"), B}, {QStringLiteral("tradedate"), E}},
@@ -665,8 +691,11 @@ bool SourceMerge::take(const QString &no, EmployeeSources *out, QString *error)
         lines->shrink_to_fit();
     }
     s.earlierPay = last ? m_earlier.take(no) : m_earlier.value(no);
-    if (const auto h = m_settledHours.constFind(no); h != m_settledHours.cend())
+    if (const auto h = m_settledHours.constFind(no); h != m_settledHours.cend()) {
         std::copy(std::begin(h->hours), std::end(h->hours), std::begin(s.settledHours));
+        for (auto d = h->restDays.cbegin(); d != h->restDays.cend(); ++d)
+            s.restDays.push_back({d.key(), Decimal(0), d.value()});
+    }
     s.hwkday = m_hwkday;
     *out = std::move(s);
     if (m_left.isEmpty())

@@ -293,6 +293,7 @@ StatsSettings StatsSettings::fromFlags()
     s.byPeriodMonth = getmark(248, 1) == QLatin1String("1");
     s.withDeductions = get2mark(60, 1) == QLatin1String("1");
     s.pieceItem = getmark(299, 3).trimmed();
+    s.loanItem = getmark(368, 3).trimmed();
     s.pieceDecimals = std::clamp(getmark(266, 1).trimmed().toInt(), 0, 4);
     s.recomputeSeniority = getmark(289, 1) == QLatin1String("1");
     s.lengths = SeniorityLengths::fromFlags(run()._xsysmark);
@@ -414,11 +415,17 @@ StatsReport annualIncome(Database &db, const AnnualIncomeInput &in, const StatsS
             const kit::Condition range = kit::codeRange(db, salesCol, QStringLiteral("i.") + q("salesno"), in.salesFrom, in.salesTo);
             params << range.params;
             const QString year = inYear(QStringLiteral("i"), params);
+            // A loan repayment is no deduction of income, whatever its item's marks.
+            QString raised = flagged;
+            if (deductions && !set.loanItem.isEmpty()) {
+                raised = QStringLiteral("(%1 OR rtrim(i.%2) = ?)").arg(flagged, q("sitemno"));
+                params << set.loanItem;
+            }
             auto c = read(db,
                           QStringLiteral("SELECT i.%1, i.%2, i.%3, i.%4, p.%5 FROM %6 i LEFT JOIN %7 p ON p.%8 = i.%8 "
                                          "WHERE %9 AND %10 AND %11 ORDER BY i.%12")
                               .arg(q("salesno"), q("tradedate"), q("pmonth"), q("price"), q("deptno"),
-                                   deductions ? q("PAYITEMB") : q("PAYITEMA"), q("PAY"), q("tradeno"), range.sql, year, flagged,
+                                   deductions ? q("PAYITEMB") : q("PAYITEMA"), q("PAY"), q("tradeno"), range.sql, year, raised,
                                    q("_recno")),
                           params, {date("tradedate"), chr("pmonth", 8), numeric("price", 9)}, &r.error);
             if (!c)
@@ -453,10 +460,11 @@ StatsReport annualIncome(Database &db, const AnnualIncomeInput &in, const StatsS
             const db::ItemKind k = item == items.constEnd() ? db::ItemKind::Addition : db::itemtype(item->itemtype);
             const bool isFlagged = item != items.constEnd() && c->value(u"flagged").toInt() == 1;
             const bool deduction = k == db::ItemKind::Deduction;
+            const bool repayment = deduction && !set.loanItem.isEmpty() && trim(c->text(u"sitemno")) == set.loanItem;
             add(salesno, month, deduction ? -price : price, currentDept(salesno));
             if (isFlagged && k == db::ItemKind::Addition)
                 add(salesno, month, -price, currentDept(salesno));
-            else if (isFlagged && deduction && set.withDeductions)
+            else if ((isFlagged && deduction && set.withDeductions) || repayment)
                 add(salesno, month, price, currentDept(salesno));
         }
     }

@@ -43,6 +43,7 @@ struct StatsSettings {
     bool byPeriodMonth = false;      // 248: "1" by the period month, "0" by the pay date
     bool withDeductions = false;     // second string 60: "1" income less deductions
     QString pieceItem;               // 299 (3): the piece-rate base pay item
+    QString loanItem;                // 368 (3): its deductions repay a loan, no deduction of income
     int pieceDecimals = 0;           // 266
     bool recomputeSeniority = false; // 289
     SeniorityLengths lengths;        // 396, 399

@@ -228,6 +228,13 @@ PaytotWindow::PaytotWindow(QWidget *parent)
         if (datetext::parse(getkey2->value().trimmed(), run().dateMode()).isValid())
             getkey8->setValue(incomeYear());
     });
+    // The month paid is the pay period's (its end's month), unless the clerk
+    // types a month key of his own.
+    connect(getkey6->Text1, &QLineEdit::textEdited, this, [this] { m_monthTyped = true; });
+    connect(edayno, &QLineEdit::textChanged, this, [this] {
+        if (const QDate end = readDate(edayno); end.isValid() && !m_monthTyped)
+            getkey6->setValue(datetext::monthKey(end, run().dateMode()));
+    });
     setButtons(1, 0, 0, 1, 1);
 }
 

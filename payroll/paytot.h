@@ -90,6 +90,7 @@ private:
     bool m_stopped = false;
     PayLineRows m_linesA, m_linesB;   // the grids' rows over the records
     QDate m_opened;
+    bool m_monthTyped = false;         // the clerk typed the month key: it follows the period no more
 };
 
 void registerPaytotWindow();

@@ -32,14 +32,13 @@ struct Item {
 // tax-free and left out of the year's income.
 const char *const kTaxablePay = "n001+n012-n004-n005-n011";
 
-// Rest-day overtime: the hourly wage times 1.34 for the first 2 hours, 1.67
-// for hours 3 to 8 and 2.67 from the 9th, made a unit amount of the hours
-// (those of the run, or the quantity a settlement prices) so that the hours
-// times it give the whole amount. The run's formulas see no quantity yet.
+// Rest-day overtime in the tiers of each rest day's hours (the run's, or
+// those a settlement pays): the hourly wage times 1.34 for a day's first 2
+// hours, 1.67 for its 3rd to 8th and 2.67 from its 9th, made a unit amount
+// of the hours so that the hours times it give the whole amount.
 const char *const kRestDayRate =
     "ROUND(IIF(nSalarytype=1,nSalaryb/nMd/nDh,IIF(nSalarytype=2,nSalaryb/nDh,IIF(nSalarytype=3,nSalaryb,0)))"
-    "*(1.34*MIN(MAX(nOt4h,nTotqty),2)+1.67*MIN(MAX(MAX(nOt4h,nTotqty)-2,0),6)+2.67*MAX(MAX(nOt4h,nTotqty)-8,0)),0)"
-    "/MAX(nOt4h,nTotqty)";
+    "*(1.34*nOt4h1+1.67*nOt4h2+2.67*nOt4h3),0)/(nOt4h1+nOt4h2+nOt4h3)";
 
 const std::vector<Item> &items()
 {

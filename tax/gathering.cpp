@@ -133,6 +133,7 @@ GatherSettings GatherSettings::fromRun()
     s.taxItem = getmark(359, 3);
     s.selfItem = get2mark(139, 6);
     s.pieceItem = getmark(299, 3);
+    s.loanItem = getmark(368, 3);
     s.amountDecimals = qBound(0, getmark(266, 1).toInt(), 4);
     return s;
 }
@@ -199,8 +200,14 @@ GatherResult gatherSalary(db::Database &db, const GatherSelection &sel, const Ga
         wanted << QStringLiteral("rtrim(b.sitemno) = ?");
         wantedParams << selfCode;
     }
+    // A loan repayment is no deduction of income, whatever its item's marks.
+    const QString loanCode = cp950::trimRight(s.loanItem);
     if (s.net)
         wanted << excludedExpr(QStringLiteral("b")) + QStringLiteral(" = 1");
+    if (s.net && !loanCode.isEmpty()) {
+        wanted << QStringLiteral("rtrim(b.sitemno) = ?");
+        wantedParams << loanCode;
+    }
     if (!wanted.isEmpty()) {
         auto deds = db.query(QStringLiteral("SELECT b.salesno, b.sitemno, b.price, %1 AS excl FROM %2 b WHERE %3 AND (%4)")
                                  .arg(excludedExpr(QStringLiteral("b")), q(u"PAYITEMB"), where,
@@ -217,7 +224,7 @@ GatherResult gatherSalary(db::Database &db, const GatherSelection &sel, const Ga
                 t.tax += price;
             if (!selfCode.isEmpty() && item == selfCode)
                 t.self += price;
-            if (s.net && deds->value(u"excl").toInt() == 1)
+            if (s.net && (deds->value(u"excl").toInt() == 1 || (!loanCode.isEmpty() && item == loanCode)))
                 t.amount += price;
         }
     }
@@ -264,7 +271,7 @@ GatherResult gatherAllowances(db::Database &db, const GatherSelection &sel, cons
         return {};
     params << cp950::trimRight(sel.fmt);
     // One SITEM row per item: the first one's kind.
-    auto lines = db.query(QStringLiteral("SELECT l.salesno, l.payprice, l.tax, i.itemtype, %1 AS excl, l.%6 AS recno FROM %2 l "
+    auto lines = db.query(QStringLiteral("SELECT l.salesno, l.sitemno, l.payprice, l.tax, i.itemtype, %1 AS excl, l.%6 AS recno FROM %2 l "
                                          "JOIN %3 h ON h.tradeno = l.tradeno "
                                          "JOIN (SELECT sitemno, MIN(itemtype) AS itemtype FROM %4 GROUP BY sitemno) i "
                                          "ON i.sitemno = l.sitemno "
@@ -281,6 +288,9 @@ GatherResult gatherAllowances(db::Database &db, const GatherSelection &sel, cons
     QSet<qint64> paid;
     for (const db::BroughtLine &l : *brought)
         paid.insert(l.recno);
+    // A loan repayment is no deduction of income, whatever its item's marks.
+    const QString loanCode = cp950::trimRight(s.loanItem);
+    auto isLoan = [&](const QString &item) { return !loanCode.isEmpty() && cp950::trimRight(item) == loanCode; };
     TotalsMap totals;
     for (lines->first(); !lines->eof(); lines->skip()) {
         if (paid.contains(lines->value(u"recno").toLongLong()))
@@ -295,7 +305,7 @@ GatherResult gatherAllowances(db::Database &db, const GatherSelection &sel, cons
             }
         } else if (s.net && isDeduction(type)) {
             Totals &t = totals[key(*lines)];
-            if (!excluded)
+            if (!excluded && !isLoan(lines->text(u"sitemno")))
                 t.amount -= num(*lines, u"payprice");
         }
     }

@@ -38,6 +38,7 @@ struct GatherSettings {
     QString taxItem;            // getmark(359,3): deduction lines beginning with it are tax
     QString selfItem;           // get2mark(139,6): the pension self-contribution item
     QString pieceItem;          // getmark(299,3): the piece-rate base-pay item
+    QString loanItem;           // getmark(368,3): its lines repay a loan, never a deduction of income
     int amountDecimals = 0;     // getmark(266,1)
     static GatherSettings fromRun();
 };

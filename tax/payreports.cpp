@@ -161,16 +161,20 @@ std::optional<QList<DeclaredRow>> declaredIncome(db::Database &db, const Declare
         r.tax = sel.net ? r.amount : r.amounta;
         parts << r;
     }
-    // Excluded lines: additions lower the income, deductions (net) raise it.
+    // Excluded lines: additions lower the income, deductions (net) raise it;
+    // so do loan repayments, no deduction of income whatever their marks.
     QStringList tables{QStringLiteral("PAYITEMA")};
     if (sel.net)
         tables << QStringLiteral("PAYITEMB");
+    const QString loan = cp950::trimRight(sel.loanItem);
     for (const QString &table : tables) {
+        const bool repayments = table == u"PAYITEMB" && !loan.isEmpty();
         auto lines = db.query(QStringLiteral("SELECT l.salesno, l.tradedate, l.pmonth, l.price, p.deptno FROM %1 l "
                                              "LEFT JOIN %2 p ON p.tradeno = l.tradeno WHERE l.%3 >= ? AND l.%3 <= ? "
-                                             "AND EXISTS (SELECT 1 FROM %4 t WHERE rtrim(t.sitemno) = rtrim(l.sitemno) AND t.ytotmark = 1)")
-                                  .arg(q(table), q(u"PAY"), field, q(u"STERM")),
-                              range, typed());
+                                             "AND (EXISTS (SELECT 1 FROM %4 t WHERE rtrim(t.sitemno) = rtrim(l.sitemno) AND t.ytotmark = 1)%5)")
+                                  .arg(q(table), q(u"PAY"), field, q(u"STERM"),
+                                       repayments ? QStringLiteral(" OR rtrim(l.sitemno) = ?") : QString()),
+                              repayments ? range + QVariantList{loan} : range, typed());
         if (!lines) {
             failed(db, error);
             return std::nullopt;

@@ -47,6 +47,7 @@ struct DeclaredSelection {
     QDate dateFrom, dateTo;
     QString monthFrom, monthTo;
     bool net = false;               // get2mark(60,1) "1"
+    QString loanItem;               // getmark(368,3): its deductions repay a loan, no deduction of income
 };
 std::optional<QList<DeclaredRow>> declaredIncome(db::Database &db, const DeclaredSelection &sel, QString *error);
 

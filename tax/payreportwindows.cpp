@@ -141,6 +141,7 @@ ui::StdForms *makeDeclared(const ui::OpenRequest &)
         sel.monthFrom = s.text(QStringLiteral("month_from"));
         sel.monthTo = s.text(QStringLiteral("month_to"));
         sel.net = get2mark(60, 1) == u"1";
+        sel.loanItem = getmark(368, 3);
         auto rows = declaredIncome(*db, sel, nullptr);
         auto list = std::make_shared<output::RowList>(QStringList{"tradeno", "tradedate", "pmonth", "salesno", "salesname",
                                                                   "deptno", "deptname", "amounta", "amount", "tax"});

@@ -173,7 +173,7 @@ void BrowseGrid::focusInEvent(QFocusEvent *event)
 void BrowseGrid::keyPressEvent(QKeyEvent *event)
 {
     // Moving below the last line adds a blank one while editing.
-    if (event->key() == Qt::Key_Down && m_owner->model()->editable() && model() && !m_owner->m_linesOn
+    if (event->key() == Qt::Key_Down && m_owner->model()->editable() && model()
         && currentIndex().row() == model()->rowCount() - 1) {
         const int col = currentIndex().column();
         m_owner->appendLine();
@@ -187,6 +187,15 @@ void BrowseGrid::keyboardSearch(const QString &search)
 {
     if (m_owner->seeksByTyping)
         QTableView::keyboardSearch(search);
+}
+
+QModelIndex BrowseGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
+{
+    const QModelIndex at = currentIndex();
+    if (action == MoveNext && at.isValid() && m_owner->tabTo)
+        if (const int to = m_owner->tabTo(at.column() + 1); to > 0 && to <= model()->columnCount())
+            return model()->index(at.row(), to - 1);
+    return QTableView::moveCursor(action, modifiers);
 }
 
 void BrowseGrid::contextMenuEvent(QContextMenuEvent *event)
@@ -349,7 +358,7 @@ void XBrowse::enterGrid(bool restoreCell)
     db::Cursor *c = cursor();
     const bool editing = buttonsAllowed();
     applyEntryMode();
-    if (editing && !m_linesOn && (c ? c->rowCount() == 0 : m_rows && m_rows->rowCount() == 0))
+    if (editing && (c ? c->rowCount() == 0 : m_rows && m_rows->rowCount() == 0))
         appendLine();
     if (!restoreCell || m_model->rowCount() == 0)
         return;
@@ -493,28 +502,8 @@ void numberRows(QList<QList<QVariant>> &rows, int column)
 }
 } // namespace
 
-void XBrowse::addLinesOn(XBrowse *other, std::function<void()> show)
-{
-    m_linesOn = other;
-    m_showLines = std::move(show);
-}
-
-bool XBrowse::handedOver(void (XBrowse::*step)())
-{
-    if (!m_linesOn)
-        return false;
-    if (buttonsAllowed()) {
-        if (m_showLines)
-            m_showLines();
-        (m_linesOn->*step)();
-    }
-    return true;
-}
-
 void XBrowse::insertLine()
 {
-    if (handedOver(&XBrowse::insertLine))
-        return;
     // An empty grid takes its first line from the button too.
     if (db::Cursor *empty = cursor(); empty && buttonsAllowed() && empty->rowCount() == 0) {
         empty->appendBlank();
@@ -555,8 +544,6 @@ void XBrowse::deleteLine()
 
 void XBrowse::copyLine()
 {
-    if (handedOver(&XBrowse::copyLine))
-        return;
     db::Cursor *c = lineCursor();
     if (!c)
         return;

@@ -51,6 +51,8 @@ protected:
     // Typing on a cell that cannot be typed into seeks the line that starts
     // so, unless the grid's lines all start alike (dates).
     void keyboardSearch(const QString &search) override;
+    // Tab follows the window's order of the line's cells (tabTo).
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
 
 private:
     XBrowse *m_owner;
@@ -98,11 +100,6 @@ public:
     void copyLine();
     // A blank line at the end (moving below the last line while editing).
     void appendLine();
-    // Lines are added on `other` (a grid over the same lines whose key column
-    // can be typed): this grid's insert and copy buttons show it (`show`) and
-    // act there, and neither entering this grid empty nor moving below its
-    // last line adds a line.
-    void addLinesOn(XBrowse *other, std::function<void()> show);
     // Redraws from the cursor.
     void refresh();
     // Numbers line_no (else a numeric no) 1, 2, 3 ... in the view's order.
@@ -116,6 +113,8 @@ public:
 
     // Per-cell checks and events (rows and columns 1-based).
     std::function<bool(int row, int column, const QVariant &value)> cellValid;
+    // The column Tab moves to from `column`, on the same line; 0: the next one.
+    std::function<int(int column)> tabTo;
 signals:
     void cellEntered(int row, int column);
     void cellLeft(int row, int column);
@@ -126,8 +125,6 @@ signals:
 private:
     friend class BrowseGrid;
     bool buttonsAllowed() const;
-    // A line step of a grid that adds its lines on another, done there.
-    bool handedOver(void (XBrowse::*step)());
     // The view when a line operation may run on its current line.
     db::Cursor *lineCursor() const;
     void rebuild(const std::function<void(QList<QList<QVariant>> &rows)> &change, int current);
@@ -143,8 +140,6 @@ private:
     GridRows *m_rows = nullptr;
     GridModel *m_model;
     std::map<int, CellEditor> m_editors;
-    XBrowse *m_linesOn = nullptr;
-    std::function<void()> m_showLines;
 };
 
 // The heading of the column that shows `field` of `view` in a grid inside

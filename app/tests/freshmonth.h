@@ -57,9 +57,11 @@ protected:
         b->Text1->setText(text);
         emit b->Text1->editingFinished();
     }
-    // An employee as the clerk adds one: name, department, start, dependants,
-    // base pay (which grades the insured amounts), the structure's items.
-    QString addEmployee(const QString &name, int basePay, int dependants, const QDate &start = QDate(2025, 7, 1))
+    // An employee as the clerk adds one: name, department, start (and the
+    // last day, when given), dependants, base pay (which grades the insured
+    // amounts), the structure's items.
+    QString addEmployee(const QString &name, int basePay, int dependants, const QDate &start = QDate(2025, 7, 1),
+                        const QDate &last = {})
     {
         auto *w = open<personnel::EmployeeWindow>("sales", 2, 1);
         if (!w)
@@ -70,6 +72,8 @@ protected:
         dept->setCurrentIndex(dept->findData(u"A100"_s));
         emit dept->activated(dept->currentIndex());
         type(w, "startdate", run().dateText(start));
+        if (last.isValid())
+            type(w, "leftdate", run().dateText(last));
         type(w, "people1", QString::number(dependants));
         type(w, "people2", QString::number(dependants));
         w->pages->setCurrentIndex(1);
@@ -145,20 +149,22 @@ protected:
         ASSERT_TRUE(fresh);
         ui::windowServices().database = [this] { return fresh; };
     }
-    void addDepartment()
+    // The first row of a code table typed in its window and saved.
+    void addCode(const char *window, int pad, int row, const QList<std::pair<const char16_t *, QString>> &fields)
     {
-        auto *w = open<personnel::CodeGridWindow>("dept", 1, 1);
+        auto *w = open<personnel::CodeGridWindow>(window, pad, row);
         ASSERT_TRUE(w);
         w->cmdmenu1->editbtn->click();
         w->xbrowse1->enterGrid();
         db::Cursor *v = w->cmdmenu1->view();
         v->first();
-        v->setValue(u"deptno", u"A100"_s);
-        v->setValue(u"deptname", u"管理部"_s);
+        for (const auto &[field, value] : fields)
+            v->setValue(field, value);
         w->cmdmenu1->savebtn->click();
-        EXPECT_EQ(shownMessages().last(), u"存檔完畢!");
+        EXPECT_EQ(shownMessages().last(), u"存檔完畢!") << window;
         w->release();
     }
+    void addDepartment() { addCode("dept", 1, 1, {{u"deptno", u"A100"_s}, {u"deptname", u"管理部"_s}}); }
     // The run window with the month of `first` and its pay day filled in.
     payroll::PaytotWindow *runWindow(const QDate &first, const QDate &payday)
     {

@@ -7,6 +7,8 @@
 // its windows again after the new start and pays the month.
 #include "admin/backupwindow.h"
 #include "app/tests/freshmonth.h"
+#include "payroll/loanwindows.h"
+#include "payroll/sitemwindow.h"
 #include "shell/startup.h"
 #include "starter/freshinstall.h"
 
@@ -145,6 +147,118 @@ TEST_P(FirstMonth, AHireInTheMonthIsPaidByDaysAndHisHealthPremiumWhole)
     w->release();
 }
 
+// A leaver on the 15th of January on a fresh installation: paid 15 days of
+// the month, and no health premium, owed only where the employee is insured
+// at the month's end ([19] 否); the whole month's would be 42,000 x 5.17 % x
+// 30 % = 651.
+TEST_P(FirstMonth, ALeaverInTheMonthOwesNoHealthPremium)
+{
+    UiEnv ui;
+    const Installation inst = installation(ui, "firstleaver");
+    ScopedRunEnv env{inst};
+    firstStart(env, inst, QDate(2027, 2, 5));
+    addDepartment();
+    const QString e = addEmployee(u"林美玲"_s, 42000, 0, QDate(2025, 7, 1), QDate(2027, 1, 15));
+    ASSERT_FALSE(e.isEmpty());
+    pay(QDate(2027, 1, 1), QDate(2027, 2, 5));
+    // 42,000 / 30 x 15 = 21,000.
+    EXPECT_EQ(stored("SELECT SUM(price) FROM \"PAYITEMA\" WHERE salesno = ? AND sitemno = '001'", e), Decimal(21000));
+    EXPECT_EQ(stored("SELECT COALESCE(SUM(price), 0) FROM \"PAYITEMB\" WHERE salesno = ? AND sitemno = '007'", e), Decimal(0));
+}
+
+// An advance repaid through the month's run on a fresh installation, whose
+// statements are net of deductions ([24] 含減項): the repayment of 2,000 is
+// deducted from the pay, but repays a loan and lowers no income; the year's
+// statement declares the pay, 30,000. The loan item is a salary item of its
+// own, named in [22], which takes no code that names none.
+TEST_P(FirstMonth, ALoanRepaidThroughTheRunLowersNoDeclaredIncome)
+{
+    UiEnv ui;
+    const Installation inst = installation(ui, "firstloan");
+    ScopedRunEnv env{inst};
+    firstStart(env, inst, QDate(2027, 2, 5));
+    addDepartment();
+    const QString e = addEmployee(u"錢多多"_s, 30000, 0);
+    ASSERT_FALSE(e.isEmpty());
+
+    // 薪資項目建立: the deduction 016 借支, without a condition.
+    {
+        auto *w = open<payroll::SitemWindow>("sitem", 6, 1);
+        ASSERT_TRUE(w);
+        w->cmdmenu1->editbtn->click();
+        w->xbrowse1->appendLine();
+        db::Cursor *v = w->rows();
+        v->setValue(u"sitemno", u"016"_s);
+        v->setValue(u"itemtype", u"-"_s);
+        v->setValue(u"itemname", u"借支"_s);
+        w->cmdmenu1->savebtn->click();
+        EXPECT_EQ(shownMessages().last(), u"存檔完畢!");
+        w->release();
+    }
+    // 基本計薪設定 [22]: a code of no item is refused, then 016 is taken.
+    {
+        auto *w = open<admin::SettingsWindow>("basemark", 6, 2);
+        ASSERT_TRUE(w);
+        auto *code = qobject_cast<QLineEdit *>(w->control(2, u"[22]"_s));
+        ASSERT_TRUE(code);
+        code->setText(u"061"_s);
+        EXPECT_FALSE(w->save());
+        EXPECT_EQ(shownMessages().last(), u"[22]借支科目:科目代號061不在薪資項目檔內");
+        EXPECT_EQ(getmark(368, 3).trimmed(), u"");
+        code->setText(u"016"_s);
+        ASSERT_TRUE(w->save()) << shownMessages().join(u'|').toStdString();
+        w->release();
+    }
+    EXPECT_EQ(getmark(368, 3), u"016");
+    // 借支科目建立: the subject 0001.
+    addCode("bitem", 1, 3, {{u"bitemno", u"0001"_s}, {u"bitemname", u"預支"_s}});
+    // 員工借支管理: 10,000 advanced on 0116.01.05.
+    QString advance;
+    {
+        auto *w = open<payroll::SalbwWindow>("salbw", 6, 7);
+        ASSERT_TRUE(w);
+        w->cmdmenu1->newbtn->click();
+        w->tradedate->setValue(QDate(2027, 1, 5));
+        w->xbrowse1->enterGrid();
+        db::Cursor *l = w->records()->item(0);
+        l->setValue(u"salesno", e);
+        l->setValue(u"bitemno", u"0001"_s);
+        l->setValue(u"bwprice", dec(10000));
+        boxes->answer(button::No);   // 存檔完畢!是否繼續
+        w->cmdmenu1->savebtn->click();
+        ASSERT_EQ(w->pcondflag(), 2) << shownMessages().join(u'|').toStdString();
+        advance = w->records()->main()->text(u"tradeno").trimmed();
+        w->release();
+    }
+    // 還款資料管理: 2,000 of it repaid through pay (合併薪資) on 0116.01.25.
+    {
+        auto *w = open<payroll::SalbkWindow>("salbk", 6, 8);
+        ASSERT_TRUE(w);
+        w->cmdmenu1->newbtn->click();
+        w->tradedate->setValue(QDate(2027, 1, 25));
+        w->opkey1->setValue(2);
+        w->xbrowse1->enterGrid();
+        db::Cursor *l = w->records()->item(0);
+        l->setValue(u"bwno", advance);
+        l->setValue(u"salesno", e);
+        l->setValue(u"bitemno", u"0001"_s);
+        l->setValue(u"saleprice", dec(2000));
+        boxes->answer(button::No);   // 存檔完成,是否繼續
+        w->cmdmenu1->savebtn->click();
+        ASSERT_EQ(w->pcondflag(), 2) << shownMessages().join(u'|').toStdString();
+        w->release();
+    }
+
+    pay(QDate(2027, 1, 1), QDate(2027, 2, 5));
+    EXPECT_EQ(stored("SELECT SUM(price) FROM \"PAYITEMB\" WHERE salesno = ? AND sitemno = '016'", e), Decimal(2000));
+    QStringList amounts;
+    auto *t = yearsStatement(2027, amounts);
+    ASSERT_TRUE(t);
+    EXPECT_EQ(amounts, QStringList{e + u":30000"_s}) << "the pay, not 30,000 - 2,000";
+    t->cmdmenu1->abortbtn->click();
+    t->release();
+}
+
 // December on a fresh installation with the overtime settlement on: 2 hours
 // of class 1, 1 of class 2 and 8 rest-day hours, settled into an allowance
 // document through the settlement window and then paid by the month's run,
@@ -194,6 +308,110 @@ TEST_P(FirstMonth, SettledOvertimeIsPaidOnceAndRestDaysAtTheirRates)
     EXPECT_EQ(lines("PAYITEMA", e2), (QStringList{u"001:42000"_s, u"002:469"_s, u"003:292"_s, u"015:2223"_s}));
     EXPECT_TRUE(runEnd.contains(u"[%1 李大華]第3類加班1小時無加班費科目,未計算"_s.arg(e2))) << runEnd.toStdString();
     EXPECT_FALSE(runEnd.contains(u"王小明]第"_s)) << runEnd.toStdString();
+}
+
+// December at 45,800 (45,800 / 30 / 8 = 190.8333 an hour): 2 hours of class
+// 1 and 1 of class 2 on Tuesday the 1st, 10 rest-day hours on Saturday the
+// 12th and 3 on Saturday the 19th. Each rest day is priced by its own hours:
+// 190.8333 x (2 x 1.34 + 6 x 1.67 + 2 x 2.67) = 3,442.63 and 190.8333 x
+// (2 x 1.34 + 1.67) = 830.13, 4,273 (as one day of 13 hours: 4,971); class 1
+// 2 x 190.8333 x 1.34 = 511, class 2 190.8333 x 1.67 = 319.
+class December : public FirstMonth {
+protected:
+    // The first start on 0115.12.28, a department, the settlement wizard on.
+    void startDecember(ScopedRunEnv &env, const Installation &inst)
+    {
+        firstStart(env, inst, QDate(2026, 12, 28));
+        addDepartment();
+        setNmark(env, u"7", 82, u"1");   // 加班補休精靈 啟動
+    }
+    QString employeeOfDecember(const QString &name)
+    {
+        const QString e = addEmployee(name, 45800, 0);
+        addAttendance(e, {{{"tradedate", QDate(2026, 12, 1)}, {"workday", dec(1)}, {"ot1h", dec(2)}, {"ot2h", dec(1)}},
+                          {{"tradedate", QDate(2026, 12, 12)}, {"ot4h", dec(10)}},
+                          {{"tradedate", QDate(2026, 12, 19)}, {"ot4h", dec(3)}}});
+        return e;
+    }
+    // A settlement's item page, "code:amount" a line.
+    static QStringList itemPage(payroll::OttranWindow *o)
+    {
+        QStringList out;
+        db::Cursor *items = o->records()->item(1);
+        for (int i = 0; i < items->rowCount(); ++i) {
+            items->goTo(i);
+            out << items->text(u"sitemno").trimmed() + u':' + Decimal::fromVariant(items->value(u"payprice")).toString();
+        }
+        return out;
+    }
+    // A new settlement of December calculated and saved.
+    QStringList settleAndSave(const QString &e)
+    {
+        auto *o = settleDecember(e);
+        if (!o)
+            return {};
+        o->calcbtn->click();
+        const QStringList page = itemPage(o);
+        boxes->answer(button::No);   // 存檔完成,是否繼續
+        o->cmdmenu1->savebtn->click();
+        EXPECT_EQ(o->pcondflag(), 2) << shownMessages().join(u'|').toStdString();
+        o->release();
+        return page;
+    }
+};
+
+// Rest-day hours are priced day by day, by the settlement and by the run's
+// own lines alike.
+TEST_P(December, RestDaysArePricedByEachDaysHours)
+{
+    UiEnv ui;
+    const Installation inst = installation(ui, "restdays");
+    ScopedRunEnv env{inst};
+    startDecember(env, inst);
+    const QString e1 = employeeOfDecember(u"王小明"_s);
+    const QString e2 = employeeOfDecember(u"李大華"_s);
+    ASSERT_FALSE(e1.isEmpty());
+    ASSERT_FALSE(e2.isEmpty());
+    EXPECT_EQ(settleAndSave(e1), (QStringList{u"002:511"_s, u"003:319"_s, u"015:4273"_s}));
+    pay(QDate(2026, 12, 1), QDate(2026, 12, 28));
+    for (const QString &e : {e1, e2})
+        EXPECT_EQ(lines("PAYITEMA", e), (QStringList{u"001:45800"_s, u"002:511"_s, u"003:319"_s, u"015:4273"_s}))
+            << e.toStdString();
+}
+
+// December settled, then 加班轉補休管理 opened again for December: 加班代入
+// brings in none of the hours document 000001 took and names them; the
+// second settlement pays nothing, the run pays each hour once.
+TEST_P(December, ASecondSettlementOfTheMonthTakesNoHourAgain)
+{
+    UiEnv ui;
+    const Installation inst = installation(ui, "settledtwice");
+    ScopedRunEnv env{inst};
+    startDecember(env, inst);
+    const QString e = employeeOfDecember(u"王小明"_s);
+    ASSERT_FALSE(e.isEmpty());
+    EXPECT_EQ(settleAndSave(e), (QStringList{u"002:511"_s, u"003:319"_s, u"015:4273"_s}));
+
+    auto *o = settleDecember(e);
+    ASSERT_TRUE(o);
+    EXPECT_EQ(shownMessages().last(), u"下列加班時數已由其他加班單轉出,未再代入:\n員工%1 第1類加班2小時 第2類加班1小時 "
+                                      u"假日加班13小時 已由加班單000001轉出"_s.arg(e));
+    db::Cursor *brought = o->records()->item(0);
+    ASSERT_EQ(brought->rowCount(), 1);
+    brought->first();
+    for (const char *f : {"toth13", "toth4", "coth1", "coth2", "coth4"})
+        EXPECT_TRUE(Decimal::fromVariant(brought->value(QString::fromLatin1(f))).isZero()) << f;
+    o->calcbtn->click();
+    EXPECT_EQ(itemPage(o), QStringList{});
+    boxes->answer(button::No);   // 存檔完成,是否繼續
+    o->cmdmenu1->savebtn->click();
+    EXPECT_EQ(o->pcondflag(), 2) << shownMessages().join(u'|').toStdString();
+    o->release();
+
+    EXPECT_EQ(stored("SELECT SUM(payprice) FROM \"WKPITEM\" WHERE salesno = ?", e), Decimal(511 + 319 + 4273));
+    pay(QDate(2026, 12, 1), QDate(2026, 12, 28));
+    EXPECT_EQ(lines("PAYITEMA", e), (QStringList{u"001:45800"_s, u"002:511"_s, u"003:319"_s, u"015:4273"_s}));
+    EXPECT_EQ(stored("SELECT amounta FROM \"PAY\" WHERE salesno = ?", e), Decimal(45800 + 511 + 319 + 4273));
 }
 
 // Back up, add an employee, restore: after the new start the employee window
@@ -312,5 +530,6 @@ TEST_P(FirstMonth, OvertimeEnteredAfterTheSettlementIsPaidOnce)
 }
 
 QEVRA_UI_BOTH_BACKENDS(FirstMonth);
+QEVRA_UI_BOTH_BACKENDS(December);
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "attendance/converters.h"
 #include "attendance/counterrebuild.h"
 #include "attendance/restcalendar.h"
+#include "attendance/restdays.h"
 #include "attendance/shifthours.h"
 
 #include <gtest/gtest.h>
@@ -143,4 +144,35 @@ TEST(Getsawk, ResultText)
     EXPECT_EQ(empty->option, 1);
     EXPECT_FALSE(empty->from.isValid());
     EXPECT_FALSE(readGetsawk(u" ", Mode::TaiwanEra));
+}
+
+// The Labour Standards Act's tiers of a rest day's hours (art. 24 II): the
+// 1st-2nd, the 3rd-8th, the 9th on, of each day; hours a settlement took are
+// a day's first; a quantity takes the first of the hours left, any beyond
+// them a day of their own.
+TEST(RestDays, TiersOfEachDaysHours)
+{
+    const QDate d12(2026, 12, 12), d19(2026, 12, 19);
+    struct Case {
+        const char *what;
+        std::vector<RestDay> days;
+        std::optional<Decimal> quantity;
+        int tiers[3];
+    } cases[] = {
+        {"10 h and 3 h", {{d19, 3, 0}, {d12, 10, 0}}, {}, {4, 7, 2}},
+        {"one day of 13 h", {{d12, 13, 0}}, {}, {2, 6, 5}},
+        {"two lines of one day", {{d12, 6, 0}, {d12, 4, 0}}, {}, {2, 6, 2}},
+        {"the first 10 h taken", {{d12, 12, 10}, {d19, 3, 0}}, {}, {2, 1, 2}},
+        {"taken more than worked", {{d12, 4, 6}}, {}, {0, 0, 0}},
+        {"a negative line", {{d12, -2, 0}}, {}, {0, 0, 0}},
+        {"a quantity of 11 of 10 h and 3 h", {{d12, 10, 0}, {d19, 3, 0}}, Decimal(11), {3, 6, 2}},
+        {"a quantity beyond the days", {{d12, 1, 0}}, Decimal(4), {3, 1, 0}},
+        {"a quantity without days", {}, Decimal(9), {2, 6, 1}},
+        {"no quantity", {{d12, 8, 0}}, Decimal(0), {0, 0, 0}},
+    };
+    for (const Case &c : cases) {
+        const RestDayTiers t = restDayTiers(c.days, c.quantity);
+        for (int k = 0; k < 3; ++k)
+            EXPECT_EQ(t.hours[k], Decimal(c.tiers[k])) << c.what << ' ' << k;
+    }
 }

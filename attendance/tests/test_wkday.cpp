@@ -154,10 +154,11 @@ TEST_P(Wkday, LinesAreSharedByTheFourPagesAndTakeTheirDates)
     w->release();
 }
 
-// A line is added where its date can be typed: the + of the leave page adds
-// it on page 1, on its date cell, and the keys typed on the leave page stay
-// on the line they are typed on.
-TEST_P(Wkday, TheLeavePageAddsItsLinesOnTheDatePageAndTabKeepsTheLine)
+// A line added on a leave page stays there, its date typed there and the
+// page's own leave next: on 事假記錄 the date and the "1" typed after it are a
+// day of 事假 on that day, not an hour of class-1 overtime; on 公假記錄 a day
+// of 公假. Saved, the slip holds the days typed.
+TEST_P(Wkday, ALineAddedOnALeavePageTakesItsDateAndLeaveThere)
 {
     UiEnv ui;
     setUpFlags(ui);
@@ -173,68 +174,61 @@ TEST_P(Wkday, TheLeavePageAddsItsLinesOnTheDatePageAndTabKeepsTheLine)
         const QModelIndex at = w->grids[size_t(page - 1)]->Grid1->currentIndex();
         return std::pair{at.row() + 1, at.column() + 1};
     };
+    auto value = [&](int row, const char16_t *field) {
+        db::Cursor *l = lines(w);
+        return Decimal::fromVariant(l->rows()[size_t(l->rowIndex(row - 1))].values.value(l->columnIndex(field)));
+    };
     w->cmdmenu1->newbtn->click();
     ASSERT_EQ(w->pcondflag(), 1);
+    w->fgetkey2->setValue(u"E001"_s);
     db::Cursor *l = lines(w);
 
-    // 出勤加班: a line dated 0115.12.15.
+    // 出勤加班: a day's work on 0115.12.15.
     QTest::mouseClick(w->grids[0]->Grid1->viewport(), Qt::LeftButton);
     ASSERT_EQ(l->rowCount(), 1);
     w->grids[0]->Grid1->setCurrentIndex(w->grids[0]->model()->index(0, 0));
     keys(u"0115.12.15"_s, Qt::Key_Return);
     EXPECT_EQ(dateOf(w, 1), QDate(2026, 12, 15));
 
-    // 事假記錄: its date cannot be typed; the keys move no line, Tab goes along it.
-    w->stdpage1->setCurrentIndex(1);
-    w->grids[1]->Grid1->setFocus(Qt::TabFocusReason);
-    w->grids[1]->Grid1->setCurrentIndex(w->grids[1]->model()->index(0, 0));
-    keys(u"0115.12.03"_s, Qt::Key_Tab);
-    EXPECT_EQ(dateOf(w, 1), QDate(2026, 12, 15));
-    EXPECT_EQ(cell(2), std::pair(1, 2));
-
-    // Its + adds the line on page 1, on the date cell, the day after the line above.
-    w->grids[1]->Scmdbtn1->click();
-    QApplication::processEvents();
-    ASSERT_EQ(l->rowCount(), 2);
-    EXPECT_EQ(w->stdpage1->currentIndex(), 0);
-    EXPECT_EQ(QApplication::focusWidget(), w->grids[0]->Grid1);
-    EXPECT_EQ(cell(1), std::pair(2, 1));
-    EXPECT_EQ(dateOf(w, 2), QDate(2026, 12, 16));
-    if (const QString shots = qEnvironmentVariable("QEVRA_SCREENSHOT_DIR"); !shots.isEmpty())
-        w->grab().save(shots + u"/wkday-leave-plus.png"_s);
-    keys(u"0115.12.03"_s, Qt::Key_Tab);
-    EXPECT_EQ(dateOf(w, 2), QDate(2026, 12, 3));
-    EXPECT_EQ(cell(1), std::pair(2, 2));
-
-    // Back on 事假記錄 the number typed lands on the new line's day.
-    w->stdpage1->setCurrentIndex(1);
-    w->grids[1]->Grid1->setFocus(Qt::TabFocusReason);
-    EXPECT_EQ(cell(2).first, 2);
-    w->grids[1]->Grid1->setCurrentIndex(w->grids[1]->model()->index(1, 0));
-    QTest::keyClick(w->grids[1]->Grid1, Qt::Key_Tab);
-    EXPECT_EQ(cell(2), std::pair(2, 2));
-    keys(u"2"_s, Qt::Key_Tab);
-    EXPECT_EQ(cell(2), std::pair(2, 3));
-    if (const QString shots = qEnvironmentVariable("QEVRA_SCREENSHOT_DIR"); !shots.isEmpty())
-        w->grab().save(shots + u"/wkday-leave-tab.png"_s);
-    auto late = [&](int row) {
-        return Decimal::fromVariant(l->rows()[size_t(l->rowIndex(row - 1))].values.value(l->columnIndex(u"latert")));
+    struct Page {
+        int page;
+        const char *date;
+        QDate day;
+        const char16_t *leave;
+        int column;
     };
-    EXPECT_EQ(late(1), Decimal(0));
-    EXPECT_EQ(late(2), Decimal(2));
-
-    // Pages 2 to 4 add no line of their own: not by moving below the last
-    // line, and their copy button copies on page 1 too.
-    QTest::keyClick(w->grids[1]->Grid1, Qt::Key_Down);
-    EXPECT_EQ(l->rowCount(), 2);
-    w->stdpage1->setCurrentIndex(3);
-    w->grids[3]->Grid1->setFocus(Qt::TabFocusReason);
-    w->grids[3]->Scmdbtn3->click();
-    QApplication::processEvents();
-    EXPECT_EQ(l->rowCount(), 3);
-    EXPECT_EQ(w->stdpage1->currentIndex(), 0);
-    EXPECT_EQ(cell(1).first, 3);
-    w->cmdmenu1->abortbtn->click();
+    int row = 1;
+    for (const Page &p : {Page{2, "0115.12.03", QDate(2026, 12, 3), u"eday", 5},
+                          Page{3, "0115.12.04", QDate(2026, 12, 4), u"fday", 2}}) {
+        SCOPED_TRACE(p.page);
+        w->stdpage1->setCurrentIndex(p.page - 1);
+        ui::XBrowse *g = w->grids[size_t(p.page - 1)];
+        g->Grid1->setFocus(Qt::TabFocusReason);
+        g->Grid1->setCurrentIndex(g->model()->index(row - 1, 1));
+        // Its +: a line after the current one, on this page, on its date cell.
+        g->Scmdbtn1->click();
+        QApplication::processEvents();
+        ++row;
+        ASSERT_EQ(l->rowCount(), row);
+        EXPECT_EQ(w->stdpage1->currentIndex(), p.page - 1);
+        EXPECT_EQ(QApplication::focusWidget(), g->Grid1);
+        EXPECT_EQ(cell(p.page), std::pair(row, 1));
+        if (const QString shots = qEnvironmentVariable("QEVRA_SCREENSHOT_DIR"); !shots.isEmpty())
+            w->grab().save(shots + u"/wkday-leave-plus-%1.png"_s.arg(p.page));
+        keys(QString::fromLatin1(p.date), Qt::Key_Tab);
+        EXPECT_EQ(dateOf(w, row), p.day);
+        EXPECT_EQ(cell(p.page), std::pair(row, p.column)) << "the page's own leave after the date";
+        keys(u"1"_s, Qt::Key_Tab);
+        EXPECT_EQ(value(row, p.leave), Decimal(1));
+        EXPECT_EQ(value(row, u"ot1h"), Decimal(0));
+    }
+    w->grids[0]->refresh();
+    ui.boxes.answer(button::No);   // 存檔完成,是否繼續
+    w->cmdmenu1->savebtn->click();
+    ASSERT_EQ(w->pcondflag(), 2) << ui.messages().join(u'|').toStdString();
+    EXPECT_EQ(stored("WKDITEM", "eday", "tradedate = '20261203'"), Decimal(1));
+    EXPECT_EQ(stored("WKDITEM", "fday", "tradedate = '20261204'"), Decimal(1));
+    EXPECT_EQ(stored("WKDITEM", "SUM(ot1h)", "salesno = 'E001'"), Decimal(0));
     w->release();
 }
 

@@ -265,7 +265,7 @@ protected:
         h.appendBlank();
         h.setValue(u"datadate", payDate);
         fillAttendanceLines(a, totals);
-        const OvertimeCalculation c = calculate(*db, s, a);
+        const OvertimeCalculation c = calculate(*db, s, h, a);
         ASSERT_TRUE(c.ok) << c.message.toStdString();
         replaceItemLines(i, c.lines, {});
     }
@@ -333,7 +333,7 @@ TEST_P(Settlements, BringInSumsThePeriodPerEmployee)
     auto page = [&](const QString &dept) {
         const auto t = readOvertime(*db, QDate(2026, 11, 1), QDate(2026, 11, 30), u"E1"_qs, u"E3"_qs, dept);
         EXPECT_TRUE(t);
-        fillAttendanceLines(a, t.value_or(std::vector<OvertimeTotals>{}));
+        fillAttendanceLines(a, t ? t->totals : std::vector<OvertimeTotals>{});
         QStringList out;
         for (a.first(); !a.eof(); a.skip())
             out << QStringLiteral("%1 %2 %3 %4 %5 %6")
@@ -393,6 +393,57 @@ TEST_P(Settlements, TheHoursAndDocumentsSettlementsTook)
     EXPECT_EQ(shown(QDate(2026, 12, 1), QDate(2026, 12, 31)), (QStringList{"2", "0", "0", "8"}));
     EXPECT_EQ(shown(QDate(2026, 12, 1), QDate(2026, 12, 4)), (QStringList{"2", "0", "0", "0"}));
     EXPECT_EQ(shown(QDate(2026, 12, 5), QDate(2026, 12, 31)), (QStringList{"0", "0", "0", "8"}));
+}
+
+// A second settlement of a month brings in only what the first left: the
+// hours entered since, and the first's hours named in what it left out; the
+// first brought in again gets its own back. The run leaves both
+// settlements' hours (the sum, each hour once), and a rest day's hours a
+// settlement took are that day's first.
+TEST_P(Settlements, ASecondSettlementOfAMonthTakesWhatTheFirstLeft)
+{
+    auto dayLine = [&](QDate d, const char *ot1, const char *ot4) {
+        insert("WKDITEM", {{"tradeno", "W1"}, {"salesno", "E1"}, {"tradedate", d}, {"ot1h", num(ot1)}, {"ot4h", num(ot4)}});
+    };
+    auto settlement = [&](const char *no, const char *classes, const char *holidays) {
+        insert("OTTRAN", {{"tradeno", no}, {"wkbdate", QDate(2026, 12, 1)}, {"wkedate", QDate(2026, 12, 31)}});
+        insert("OTTWKDI", {{"tradeno", no}, {"salesno", "E1"}, {"toth13", num(classes)}, {"toth4", num(holidays)},
+                           {"coth1", num(classes)}, {"coth4", num(holidays)}});
+        insert("OTTWKPI", {{"tradeno", no}, {"salesno", "E1"}, {"sitemno", "101"}, {"wkpno", QStringLiteral("A%1").arg(no)}});
+    };
+    auto brought = [&](const char *self) {
+        const auto in = readOvertime(*db, QDate(2026, 12, 1), QDate(2026, 12, 31), u"E1"_qs, u"E1"_qs, {},
+                                     QString::fromLatin1(self));
+        EXPECT_TRUE(in);
+        QStringList out;
+        for (const OvertimeTotals &t : in ? in->totals : std::vector<OvertimeTotals>{})
+            out << t.salesno + u' ' + plain(t.ot1h) + u' ' + plain(t.ot4h);
+        return out + (in ? in->leftOut : QStringList{});
+    };
+    dayLine(QDate(2026, 12, 1), "2", "0");
+    dayLine(QDate(2026, 12, 12), "0", "10");
+    settlement("000001", "2", "10");
+    // Entered after the first was saved: an hour of class 1, and 2 more on the 12th.
+    dayLine(QDate(2026, 12, 15), "1", "0");
+    dayLine(QDate(2026, 12, 12), "0", "2");
+    EXPECT_EQ(brought(""), (QStringList{u"E1 1 2"_qs, u"員工E1 第1類加班2小時 假日加班10小時 已由加班單000001轉出"_qs}));
+    EXPECT_EQ(brought("000001"), QStringList{u"E1 3 12"_qs}) << "its own hours brought in again";
+    const auto days = readRestDays(*db, QDate(2026, 12, 1), QDate(2026, 12, 31), u"E1"_qs, u"E1"_qs, {}, {});
+    ASSERT_TRUE(days);
+    const attendance::RestDayTiers left = attendance::restDayTiers(days->value(u"E1"_qs));
+    EXPECT_EQ(QStringList({plain(left.hours[0]), plain(left.hours[1]), plain(left.hours[2])}),
+              (QStringList{u"0"_qs, u"0"_qs, u"2"_qs}))
+        << "the 11th and 12th hours of the 12th";
+
+    settlement("000002", "1", "2");
+    EXPECT_EQ(brought(""), (QStringList{u"E1 0 0"_qs, u"員工E1 第1類加班2小時 假日加班10小時 已由加班單000001轉出"_qs,
+                                        u"員工E1 第1類加班1小時 假日加班2小時 已由加班單000002轉出"_qs}));
+    const auto settled = readSettled(*db, QDate(2026, 12, 1), QDate(2026, 12, 31));
+    ASSERT_TRUE(settled);
+    const SettledHours h = settled->hours.value(u"E1"_qs);
+    EXPECT_EQ(plain(h.hours[0]), u"3");
+    EXPECT_EQ(plain(h.hours[3]), u"12");
+    EXPECT_EQ(plain(h.restDays.value(QDate(2026, 12, 12))), u"12");
 }
 
 // Each class keeps the hours the settlement settled of it: a line of
@@ -466,7 +517,7 @@ TEST_P(Settlements, ResavingReplacesItsLinesAndRestampsTheDocument)
     ASSERT_EQ(h2.rowCount(), 1);
     h2.setValue(u"datadate", QDate(2027, 1, 5));
     fillAttendanceLines(a2, {totals("E1", "2"), totals("E2", "5")});
-    const OvertimeCalculation c = calculate(*db, s, a2);
+    const OvertimeCalculation c = calculate(*db, s, h2, a2);
     ASSERT_TRUE(c.ok);
     replaceItemLines(i2, c.lines, allowanceNumber(*db, u"000001"_qs));
     SettlementNumbers none;

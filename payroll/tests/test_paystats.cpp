@@ -120,6 +120,7 @@ TEST_P(PayStats, AnnualIncomeBySourceSettingAndMonth)
     pay("P1", "E1", QDate(2023, 3, 5), "011203", "A", 50000, 3000);
     line("PAYITEMA", "P1", "E1", QDate(2023, 3, 5), "011203", "A09", 2000);
     line("PAYITEMB", "P1", "E1", QDate(2023, 3, 5), "011203", "B09", 500);
+    line("PAYITEMB", "P1", "E1", QDate(2023, 3, 5), "011203", "B01", 1000);   // a loan repaid, of the 3,000
     pay("P2", "E1", QDate(2023, 6, 5), "011206", "B", 30000, 0);
     pay("P3", "E1", QDate(2024, 1, 5), "011212", "B", 1200000, 0);
     // E2: only separately paid lines and piece work.
@@ -158,6 +159,18 @@ TEST_P(PayStats, AnnualIncomeBySourceSettingAndMonth)
         EXPECT_EQ(r.values.value(QStringLiteral("lcYear")).toString(), QStringLiteral("0112"));
         EXPECT_EQ(r.layout, QStringLiteral("rpytpayc"));
     }
+    // B01 the loan item: its repayments lower no income (1,000 of the
+    // record, 100 paid apart).
+    set.loanItem = QStringLiteral("B01");
+    for (const bool withDeductions : {true, false}) {
+        set.withDeductions = withDeductions;
+        set.byPeriodMonth = false;
+        StatsReport r = annualIncome(*db, year112(), set);
+        EXPECT_EQ(rows(r.table, f), (withDeductions ? QStringList{"E1 46500 0 0 30000 0 B", "E2 0 700 121 0 0 B"}
+                                                    : QStringList{"E1 48000 0 0 30000 0 B", "E2 0 660 121 0 0 B"}))
+            << withDeductions;
+    }
+    set.loanItem.clear();
     // The month column holds a bonus month of 1,200,000.
     const StatsReport r = annualIncome(*db, year112(), set);
     EXPECT_GE(r.table.columns().at(r.table.columnIndex(u"DEC")).width, 12);

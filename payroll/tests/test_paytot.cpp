@@ -769,6 +769,48 @@ TEST_P(Paytot, TheIncomeYearFollowsThePayDate)
     }
 }
 
+// January paid early in February: the month key follows the pay period the
+// clerk types, until he types a month key himself.
+TEST_P(Paytot, TheMonthKeyFollowsThePeriodUntilTyped)
+{
+    employee("E001");
+    standing("E001", "A01", num(30000));
+    ui->env.today = [] { return QDate(2026, 2, 3); };
+    ui->env.Init(2);
+    auto *w = new PaytotWindow;
+    w->openWindow(ui::StdForms::OpenArgs::pair(6, 9));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    EXPECT_EQ(w->getkey6->value(), u"202602") << "the month of the run's date at first";
+    auto typeInto = [](QLineEdit *box, const QString &text) {
+        box->setFocus(Qt::TabFocusReason);
+        box->selectAll();
+        QTest::keyClicks(box, text);
+        QTest::keyClick(box, Qt::Key_Tab);
+    };
+    typeInto(w->bdayno, u"2026/01/01"_s);
+    typeInto(w->edayno, u"2026/01/31"_s);
+    typeInto(w->getkey2->Text1, u"2026/02/05"_s);
+    EXPECT_EQ(w->getkey6->value(), u"202601");
+    w->calcbtn->click();
+    w->savebtn->click();
+    ASSERT_EQ(last(), u"存檔完成");
+    const auto m = db->query(u"SELECT pmonth FROM \"PAY\""_s);
+    ASSERT_TRUE(m && m->rowCount() == 1);
+    EXPECT_EQ(m->value(0).toString().trimmed(), u"202601");
+
+    w->release();
+
+    // A month key typed stays when the period changes.
+    w = new PaytotWindow;
+    w->openWindow(ui::StdForms::OpenArgs::pair(6, 9));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    typeInto(w->getkey6->Text1, u"202512"_s);
+    typeInto(w->bdayno, u"2026/01/01"_s);
+    typeInto(w->edayno, u"2026/01/31"_s);
+    EXPECT_EQ(w->getkey6->value(), u"202512");
+    w->release();
+}
+
 // The pay date box fills in today when entered empty; the clerk's typing
 // replaces it, whether the box is clicked or tabbed into.
 TEST_P(Paytot, TypingReplacesThePayDateFilledInOnEntry)

@@ -232,34 +232,48 @@ TEST_P(Starter, TheBanksTheItemsAndTheStructure)
     EXPECT_EQ(db::getbotno(*fresh, u"SEQNO", u"payexseqno", u"0", u"0").value_or(QString()), u"000002");
 }
 
-// The rest-day item's formula, as the run reads it (the hours in nOt4h,
-// no quantity yet) and as the settlement does (the quantity in nTotqty):
-// the unit amount times the hours gives the statutory amount, whole.
-TEST_P(Starter, TheRestDayRatesByTheHours)
+// The rest-day item's formula over the tiers of each day's hours, as the run
+// and the settlement hand them over (nOt4h1 the days' 1st-2nd hours, nOt4h2
+// their 3rd-8th, nOt4h3 their 9th on): the unit amount times the hours gives
+// the amount of the Labour Standards Act's tiers at the set's rates (1.34,
+// 1.67, 2.67), whole.
+TEST_P(Starter, TheRestDayRatesByTheDaysHours)
 {
     make();
     const QString formula = row("STERM", "sitemno", u"015"_s, {u"setupi"_s});
     struct Case {
         int salarytype;
-        const char *salaryb, *hours;
+        const char *salaryb;
+        int tiers[3];
         int amount;
     };
-    // 175 an hour: 175 x 1.34 = 234.5; 2 x 234.5 + 6 x 292.25 = 2,222.5; 10 hours: + 2 x 467.25.
-    for (const Case &c : {Case{1, "42000", "1", 235}, Case{1, "42000", "2", 469}, Case{1, "42000", "8", 2223},
-                          Case{1, "42000", "10", 3157}, Case{1, "42000", "0", 0}, Case{2, "1400", "8", 2223},
-                          Case{3, "175", "3", 761}})
-        for (bool settlement : {false, true}) {
-            NamedValues v;
-            const Decimal hours = Decimal::fromString(QString::fromLatin1(c.hours));
-            v.set(u"nSalarytype"_s, Value(Decimal(c.salarytype)));
-            v.set(u"nSalaryb"_s, Value(Decimal::fromString(QString::fromLatin1(c.salaryb))));
-            v.set(u"nMd"_s, Value(Decimal(30)));
-            v.set(u"nDh"_s, Value(Decimal(8)));
-            v.set(u"nOt4h"_s, Value(settlement ? Decimal(0) : hours));
-            v.set(u"nTotqty"_s, Value(settlement ? hours : Decimal(0)));
-            const Decimal unit = formula::Formula::compile(formula).number(Scopes{&v});
-            EXPECT_EQ((unit * hours).round(0), Decimal(c.amount)) << c.salarytype << ' ' << c.hours << ' ' << settlement;
-        }
+    // 42,000 / 30 / 8 = 175 an hour: 175 x 1.34 = 234.5, 175 x 1.67 = 292.25, 175 x 2.67 = 467.25.
+    // 45,800 / 30 / 8 = 190.8333 an hour.
+    const Case cases[] = {
+        {1, "42000", {1, 0, 0}, 235},      // a day of 1 hour: 234.5
+        {1, "42000", {2, 0, 0}, 469},      // 2 x 234.5
+        {1, "42000", {2, 6, 0}, 2223},     // a day of 8: 2 x 234.5 + 6 x 292.25 = 2,222.5
+        {1, "42000", {2, 6, 2}, 3157},     // a day of 10: 2,222.5 + 2 x 467.25 = 3,157
+        {1, "42000", {0, 0, 0}, 0},
+        {2, "1400", {2, 6, 0}, 2223},      // 1,400 / 8 = 175 an hour
+        {3, "175", {2, 1, 0}, 761},        // 2 x 234.5 + 292.25 = 761.25
+        // 10 hours on 0115.12.12, 3 on 0115.12.19: 190.8333 x (2 x 1.34 + 6 x 1.67 + 2 x 2.67) = 3,442.63
+        // and 190.8333 x (2 x 1.34 + 1.67) = 830.13, 4,272.76 (as one day of 13: 4,971).
+        {1, "45800", {4, 7, 2}, 4273},
+        {1, "45800", {6, 0, 0}, 1534},     // 2 hours on three days: 6 x 190.8333 x 1.34 = 1,534.3
+    };
+    for (const Case &c : cases) {
+        NamedValues v;
+        v.set(u"nSalarytype"_s, Value(Decimal(c.salarytype)));
+        v.set(u"nSalaryb"_s, Value(Decimal::fromString(QString::fromLatin1(c.salaryb))));
+        v.set(u"nMd"_s, Value(Decimal(30)));
+        v.set(u"nDh"_s, Value(Decimal(8)));
+        for (int k = 0; k < 3; ++k)
+            v.set(u"nOt4h%1"_s.arg(k + 1), Value(Decimal(c.tiers[k])));
+        const Decimal hours = Decimal(c.tiers[0] + c.tiers[1] + c.tiers[2]);
+        const Decimal unit = formula::Formula::compile(formula).number(Scopes{&v}).round(2);
+        EXPECT_EQ((unit * hours).round(0), Decimal(c.amount)) << c.salarytype << ' ' << hours.toString().toStdString();
+    }
 }
 
 // --generate as the program calls it: the same rows, and the first store
@@ -335,6 +349,8 @@ TEST(StarterStore, TheRolesOnlyBesideANewDatabase)
         {u"2", 371, 1, u"1", u"1"},      {u"7", 106, 6, u"002.11", u"002.11"}, {u"7", 112, 6, u"004.00", u"004.00"},
         {u"7", 96, 10, u"10000000  ", u"10000000  "}, {u"7", 184, 10, u"29500     ", u"29500     "},
         {u"2", 366, 5, u"06.00", u"06.00"},
+        // [19] 否: no health premium for a month the employee leaves before its end.
+        {u"2", 182, 1, u"1", u"1"},
         // With the items: part months computed ([25]), the statements net of deductions ([24]).
         {u"2", 61, 1, u"1", u"0"},       {u"2", 60, 1, u"1", u"0"},
         // Seniority counted from the start date.
@@ -355,6 +371,25 @@ TEST(StarterStore, TheRolesOnlyBesideANewDatabase)
             EXPECT_EQ(getNmark(env, s.store, s.pos, s.len), QString::fromUtf16(withItems ? s.withItems : s.without))
                 << QString::fromUtf16(s.store).toStdString() << ' ' << s.pos;
     }
+}
+
+// A store on file keeps what it holds: an installation that charges the
+// leaver's health premium ([19] 是) still does after a new start.
+TEST(StarterStore, AStoredStoreKeepsItsSettings)
+{
+    const QString home = qevra::test::freshDir(u"kept"_s);
+    {
+        ScopedRunEnv env{Installation(home)};
+        env.freshStore = [](RunEnv &e) { starter::writeFreshStore(e, true); };
+        env.Init(1);
+        setNmark(env, u"2", 182, u"0");
+        env.saveStore(RunEnv::Writer::Program);
+        env.Init(0);
+    }
+    ScopedRunEnv env{Installation(home)};
+    env.freshStore = [](RunEnv &e) { starter::writeFreshStore(e, true); };
+    env.Init(1);
+    EXPECT_EQ(getNmark(env, u"2", 182, 1), u"0");
 }
 
 } // namespace

@@ -76,6 +76,31 @@ TEST_P(Gathering, ExcludedItemsMoveTheTotalByMode)
     EXPECT_EQ(shown(gatherSalary(*db, sel, s)), QStringList{"E001:800/0/800/0/0"});   // an excluded deduction raises it
 }
 
+// A loan repayment (a deduction of the loan item) lowers no income, marked
+// [28] or not, and is added back once.
+TEST_P(Gathering, ALoanRepaymentLowersNoIncome)
+{
+    pay("P1", "E001", 30000, 28000);
+    line("PAYITEMB", "P1", "E001", "B01", 2000);
+    insert("WKPAY", {{"tradeno", "W1"}, {"givetype", num(2)}});
+    insert("SITEM", {{"sitemno", "A01"}, {"itemtype", "+"}});
+    insert("SITEM", {{"sitemno", "B01"}, {"itemtype", "-"}});
+    for (const auto &[item, price] : {std::pair{"A01", 1000}, {"B01", 300}})
+        insert("WKPITEM", {{"tradeno", "W1"}, {"salesno", "E001"}, {"sitemno", item}, {"payprice", num(price)},
+                           {"datadate", QDate(2023, 7, 1)}, {"fmt", "9A"}});
+    sel.fmt = QStringLiteral("9A");
+    s.net = true;
+    EXPECT_EQ(shown(gatherSalary(*db, sel, s)), QStringList{"E001:28000/0/28000/0/0"}) << "no loan item named";
+    EXPECT_EQ(shown(gatherAllowances(*db, sel, s)), QStringList{"E001:700/0/700/0/0"});
+    s.loanItem = QStringLiteral("B01");
+    for (bool marked : {false, true}) {
+        if (marked)
+            excluded("B01");
+        EXPECT_EQ(shown(gatherSalary(*db, sel, s)), QStringList{"E001:30000/0/30000/0/0"}) << marked;
+        EXPECT_EQ(shown(gatherAllowances(*db, sel, s)), QStringList{"E001:1000/0/1000/0/0"}) << marked;
+    }
+}
+
 TEST_P(Gathering, SelectionByYearOrPeriodAndDepartmentFromSales)
 {
     pay("P1", "E001", 1000, 1000, QDate(2024, 1, 10), "0112");   // paid in January, income of 112

@@ -60,7 +60,12 @@ TEST_P(PayReports, DeclaredIncomeLessExcludedItemsAndByWholeMonthKey)
     EXPECT_EQ(rows->at(0).tradeno, u"P1");
     s.net = true;
     EXPECT_EQ(declaredIncome(*db, s, nullptr)->at(0).tax, Decimal(600));
+    // 820 the loan item: its repayment lowers no income, once also when marked.
+    s.loanItem = QStringLiteral("820");
+    EXPECT_EQ(declaredIncome(*db, s, nullptr)->at(0).tax, Decimal(800));
     insert("STERM", {{"sitemno", "820"}, {"ytotmark", true}});
+    EXPECT_EQ(declaredIncome(*db, s, nullptr)->at(0).tax, Decimal(800));
+    s.loanItem.clear();
     EXPECT_EQ(declaredIncome(*db, s, nullptr)->at(0).tax, Decimal(800));
 
     // January of two years stays two rows by month key.
