@@ -1,5 +1,4 @@
 #include "exchange/exchangefiles.h"
-#include "exchange/importlimits.h"
 
 #include "database/catalogue.h"
 #include "database/multirow.h"
@@ -326,27 +325,6 @@ ExchangeResult importEmployeeFile(db::Database &db, const QString &path)
         return result;
     }
 
-    QStringList numbers;
-    QSet<QString> seen;
-    {
-        db::TableFileRow r;
-        while (file.next(&r)) {
-            const QString n = cp950::trimRight(r.values.value(no).toString());
-            if (r.deleted || seen.contains(n))
-                continue;
-            if (numbers.size() >= kImportMaxEmployees) {
-                result.message = tooManyEmployees();
-                return result;
-            }
-            seen.insert(n);
-            numbers << n;
-        }
-        if (!file.error().isEmpty()) {
-            result.message = QStringLiteral("W") + file.error().text();
-            return result;
-        }
-    }
-    seen = {};
     // The receiving installation's verification codes, read once.
     QHash<QString, QString> codes;
     const bool sales = table == u"SALES";
@@ -361,15 +339,37 @@ ExchangeResult importEmployeeFile(db::Database &db, const QString &path)
                 codes.insert(cp950::trimRight(c->value(0).toString()), c->value(1).toString());
     }
 
+    // The file's employees, read once: their stored rows deleted a chunk at
+    // a time as the numbers come, so that no list of them is held.
     bool ok = db.transaction();
-    for (qsizetype i = 0; ok && i < numbers.size(); i += kChunk) {
-        const QStringList part = numbers.mid(i, kChunk);
-        QStringList marks(part.size(), QStringLiteral("?"));
-        QVariantList params;
-        for (const QString &n : part)
-            params << n;
-        ok = db.exec(QStringLiteral("DELETE FROM %1 WHERE salesno IN (%2)").arg(db::Database::quote(def->name), marks.join(u',')),
-                     params);
+    {
+        QSet<QString> part;
+        auto drop = [&] {
+            if (part.isEmpty())
+                return;
+            QStringList marks(part.size(), QStringLiteral("?"));
+            QVariantList params;
+            for (const QString &n : std::as_const(part))
+                params << n;
+            ok = db.exec(QStringLiteral("DELETE FROM %1 WHERE salesno IN (%2)").arg(db::Database::quote(def->name), marks.join(u',')),
+                         params);
+            part.clear();
+        };
+        db::TableFileRow r;
+        while (ok && file.next(&r)) {
+            if (r.deleted)
+                continue;
+            part.insert(cp950::trimRight(r.values.value(no).toString()));
+            if (part.size() == kChunk)
+                drop();
+        }
+        if (ok)
+            drop();
+        if (ok && !file.error().isEmpty()) {
+            db.rollback();
+            result.message = QStringLiteral("W") + file.error().text();
+            return result;
+        }
     }
     // The file's rows in multi-row inserts; the fields the file brings, and
     // for employees the verification code kept from the local row (a code in

@@ -4,7 +4,8 @@
 
 namespace qevra::exchange {
 
-// Employees one import takes: a file of more is refused whole.
+// Employees a column-map import holds before it saves: a file of more is
+// refused whole.
 constexpr int kImportMaxEmployees = 50000;
 inline QString tooManyEmployees()
 {

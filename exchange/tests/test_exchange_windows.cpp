@@ -135,34 +135,52 @@ TEST_P(ExchangeWindows, AnExtraColumnIsLeftOutAndNamed)
     in->release();
 }
 
-// The file is read as it is used, never held: one of more employees than
-// an import takes is refused whole before anything is deleted.
-TEST_P(ExchangeWindows, AFileOfMoreEmployeesThanAnImportTakesIsRefused)
+// The file is read as it is used, never held, whatever its employees:
+// their stored rows are replaced a chunk of numbers at a time, and an
+// employee met again after other chunks keeps every row the file brings.
+TEST_P(ExchangeWindows, AFileOfManyEmployeesReplacesTheirRowsChunkByChunk)
 {
     UiEnv ui;
     QTemporaryDir dir;
-    insert("SAFAM", {{"salesno", "E001"}, {"line_no", 1}, {"famname", QStringLiteral("舊一")}});
+    insert("SAFAM", {{"salesno", "E001"}, {"line_no", 1}, {"famname", QStringLiteral("留")}});
+    insert("SAFAM", {{"salesno", "N0"}, {"line_no", 1}, {"famname", QStringLiteral("舊")}});
+    insert("SAFAM", {{"salesno", "N59999"}, {"line_no", 1}, {"famname", QStringLiteral("舊")}});
+    constexpr int kEmployees = 60000;   // past what a column-map import holds
     const QList<db::TableFileField> fields = db::tableFileFields(db::findTable(u"SAFAM")->fields);
-    QList<db::TableFileRow> rows;
-    for (int i = 0; i <= kImportMaxEmployees; ++i) {
+    auto row = [&](int i, int line) {
         db::TableFileRow r;
         for (const db::TableFileField &f : fields)
             r.values << (f.name == u"salesno"                  ? QVariant(QStringLiteral("N%1").arg(i))
+                         : f.name == u"line_no"             ? QVariant::fromValue(Decimal(line))
+                         : f.name == u"famname"             ? QVariant(QStringLiteral("新"))
                          : f.type == db::FieldType::Numeric ? QVariant::fromValue(Decimal(1))
                          : f.type == db::FieldType::Date    ? QVariant(QDate())
                          : f.type == db::FieldType::Logical ? QVariant(false)
                                                             : QVariant(QString()));
-        rows << r;
-    }
+        return r;
+    };
+    QList<db::TableFileRow> rows;
+    for (int i = 0; i < kEmployees; ++i)
+        rows << row(i, 1);
+    rows << row(0, 2);
     const QString b4 = dir.filePath(QStringLiteral("130131B4.DBF"));
     ASSERT_TRUE(db::writeTableFile(b4, fields, rows));
+    rows = {};
     auto *in = new EmployeeImportWindow;
     in->openWindow(ui::StdForms::OpenArgs::pair(10, 2));
     in->chooseFile = [&] { return b4; };
     in->browsebtn->click();
     in->okbtn->click();
-    EXPECT_EQ(ui.messages().last(), QStringLiteral("檔案超過 50000 位員工,請分批匯入"));
-    EXPECT_EQ(db->selectTable(u"SAFAM")->rowCount(), 1);
+    EXPECT_TRUE(ui.messages().last().startsWith(QStringLiteral("匯入存檔成功! 家屬60001筆"))) << ui.messages().last().toStdString();
+    auto count = [&](const QString &where, const QVariantList &params) {
+        auto c = db->query(QStringLiteral("SELECT COUNT(*) FROM \"SAFAM\"") + where, params);
+        c->first();
+        return c->value(0).toInt();
+    };
+    EXPECT_EQ(count({}, {}), kEmployees + 2);
+    EXPECT_EQ(count(QStringLiteral(" WHERE famname = ?"), {QStringLiteral("舊")}), 0);
+    EXPECT_EQ(count(QStringLiteral(" WHERE salesno = ?"), {QStringLiteral("N0")}), 2);
+    EXPECT_EQ(count(QStringLiteral(" WHERE salesno = ?"), {QStringLiteral("E001")}), 1);
     in->release();
 }
 
