@@ -8,6 +8,7 @@
 #include "database/storelock.h"
 #include "runtime/configstore.h"
 #include "runtime/cp950.h"
+#include "runtime/fileerror.h"
 #include "runtime/installation.h"
 #include "runtime/msgbox.h"
 #include "runtime/secrets.h"
@@ -36,6 +37,46 @@ const QString kWork = QStringLiteral(".qevra-restore");
 const QString kReplaced = QStringLiteral(".qevra-replaced");
 
 bool askFirst() { return askKeepFirst(QStringLiteral("Y請確定其他人員已離開系統，以免造成資料的流失")) == button::Yes; }
+
+// A file of the data in use: the window's own words.
+const QString kInUse = QStringLiteral("資料被暫用，請確定其他人都退出系統");
+
+// Why a file could not be written (or read) where the restore puts it: what
+// the file and its folder tell, else (a file that can be written but not
+// replaced, as the system keeps a file open) in use.
+QString fileCause(const QString &path, bool writing)
+{
+    if (writing && QFileInfo(path).isFile() && QFileInfo(path).isWritable())
+        return kInUse;
+    return QDir::toNativeSeparators(path) + u' ' + pathFailure(path, writing).chinese;
+}
+
+// Why building the restored database failed, from the database's error.
+QString databaseCause(const QString &error)
+{
+    if (db::diskFull(error))
+        return QStringLiteral("寫入失敗,磁碟可能已滿");
+    if (error.contains(u"malformed") || error.contains(u"not a database"))
+        return QStringLiteral("備份的資料庫已損壞(%1)").arg(error);
+    if (error.contains(u"database is locked") || error.contains(u"database table is locked"))
+        return kInUse;
+    return error;
+}
+
+// The line naming the stations in the way, where the system can tell them.
+QString usedBy(const QStringList &stations)
+{
+    return stations.isEmpty() ? QString() : QStringLiteral("\n使用中:") + stations.join(QStringLiteral("、"));
+}
+
+// Empty when the backup's database reads whole, else what SQLite found.
+QString damage(db::Database &from)
+{
+    const std::optional<db::Cursor> check = from.query(QStringLiteral("PRAGMA quick_check"));
+    if (!check)
+        return from.lastError();
+    return check->rowCount() == 1 && check->value(0).toString() == u"ok" ? QString() : check->value(0).toString();
+}
 
 // A box's folder: trimmed, backslashes as separators allowed; empty when blank.
 QString folderOf(const QString &box)
@@ -266,16 +307,20 @@ struct Move {
     bool had = false; // the target existed: it waits as <target>.qevra-replaced
 };
 
-bool moveIn(Move &m)
+// False with the cause in *why.
+bool moveIn(Move &m, QString *why)
 {
     const QString replaced = m.target + kReplaced;
     QFile::remove(replaced);
     m.had = QFileInfo::exists(m.target);
-    if (m.had && !QFile::rename(m.target, replaced))
+    if (m.had && !QFile::rename(m.target, replaced)) {
+        *why = fileCause(QFileInfo::exists(replaced) ? replaced : m.target, true);
         return false;
+    }
     if (!QFile::rename(m.staged, m.target)) {
         if (m.had)
             QFile::rename(replaced, m.target);
+        *why = fileCause(m.target, true);
         return false;
     }
     return true;
@@ -335,18 +380,20 @@ DataBackup::Outcome DataBackup::backup(const QString &sourceBox, const QString &
                       &source, &target))
         return Outcome::Refused;
     const QString shown = sourceBox.trimmed();
-    auto inUse = [&] {
-        msgbox(QStringLiteral("S ") + shown + QStringLiteral("資料被暫用，請確定其他人都退出系統"));
+    // `cause`: what stopped it, in the clerk's words; a file in use is told
+    // as the window has always told it.
+    auto failed = [&](const QString &cause) {
+        msgbox(QStringLiteral("S ") + shown + (cause == kInUse ? cause : QStringLiteral("的資料未備份:") + cause));
         return Outcome::Failed;
     };
     const bool sqlite = m_setup.database.backend == db::Backend::Sqlite;
     const QString dbFile = QDir(source).filePath(kDatabaseFile);
     if (sqlite && !QFileInfo::exists(dbFile))
-        return inUse();
+        return failed(fileCause(dbFile, false));
     const QString staging = canonical(target) + QStringLiteral(".qevra-new");
     QDir(staging).removeRecursively();
     if (!QDir().mkpath(staging))
-        return inUse();
+        return failed(fileCause(staging, true));
     QString error;
     bool ok = false;
     {
@@ -354,11 +401,15 @@ DataBackup::Outcome DataBackup::backup(const QString &sourceBox, const QString &
         std::unique_ptr<db::Database> from =
             db::Database::open(sqlite ? db::ConnectionSettings::sqlite(dbFile) : m_setup.database, &error);
         ok = from && db::copyDataFolder(*from, dbFile, staging, &error);
+        if (!ok)
+            error = databaseCause(error);
     }
     const QString store = QDir(m_setup.workDir).filePath(kStoreFile);
     if (ok && QFileInfo::exists(store)) {
         QFile::remove(QDir(staging).filePath(kStoreFile));
         ok = QFile::copy(store, QDir(staging).filePath(kStoreFile));
+        if (!ok)
+            error = fileCause(QDir(staging).filePath(kStoreFile), true);
     }
     // The list of what this backup wrote (not its database, which a restore
     // rebuilds from the catalogue anyway).
@@ -371,9 +422,13 @@ DataBackup::Outcome DataBackup::backup(const QString &sourceBox, const QString &
         QFile::remove(QDir(staging).filePath(kListFile));
         listed = writeList(m_setup.workDir, staging, names);
     }
-    if (!ok || !moveInto(staging, target, &error)) {
+    if (ok && !moveInto(staging, target, &error)) {
+        ok = false;
+        error = fileCause(error, true);
+    }
+    if (!ok) {
         QDir(staging).removeRecursively();
-        return inUse();
+        return failed(error);
     }
     if (!listed)
         QFile::remove(QDir(target).filePath(kListFile)); // an earlier backup's list names other files
@@ -396,24 +451,31 @@ DataBackup::Outcome DataBackup::restore(const QString &sourceBox, const QString 
     const QString store = QDir(m_setup.workDir).filePath(kStoreFile);
     QString error;
 
-    // The backup must open and hold every catalogue table the live database has.
+    // The backup must be whole and hold every catalogue table the live database has.
+    if (!QFileInfo::exists(backupFile)) {
+        msgbox(QStringLiteral("W 資料存放目錄中沒有資料庫備份(zq.db)，未還原"));
+        return Outcome::Refused;
+    }
     db::ConnectionSettings backupSettings = db::ConnectionSettings::sqlite(backupFile);
     backupSettings.readOnly = true;
-    std::unique_ptr<db::Database> from =
-        QFileInfo::exists(backupFile) ? db::Database::open(backupSettings, &error) : nullptr;
+    std::unique_ptr<db::Database> from = db::Database::open(backupSettings, &error);
+    if (const QString why = from ? damage(*from) : error; !why.isEmpty()) {
+        msgbox(QStringLiteral("W 資料存放目錄的資料庫已損壞，未還原(%1)").arg(why));
+        return Outcome::Refused;
+    }
     const bool sqlite = m_setup.database.backend == db::Backend::Sqlite;
     std::unique_ptr<db::Database> here =
         db::Database::open(sqlite ? db::ConnectionSettings::sqlite(live) : m_setup.database, &error);
-    bool valid = from && here;
-    for (const db::TableSpec *t : db::applicationTables()) {
-        if (!valid)
-            break;
-        const QString name = QString::fromLatin1(t->name);
-        valid = !here->tableExists(name) || from->tableExists(name);
-    }
-    if (!valid) {
-        msgbox(QStringLiteral("W 資料存放目錄的資料庫無法開啟或不完整，未還原"));
+    if (!here) {
+        msgbox(QStringLiteral("W 資料庫還原目錄的資料庫無法開啟，未還原(%1)").arg(error));
         return Outcome::Refused;
+    }
+    for (const db::TableSpec *t : db::applicationTables()) {
+        const QString name = QString::fromLatin1(t->name);
+        if (here->tableExists(name) && !from->tableExists(name)) {
+            msgbox(QStringLiteral("W 資料存放目錄的資料庫不是本系統的資料庫(沒有資料表 %1)，未還原").arg(name));
+            return Outcome::Refused;
+        }
     }
     // A table of the backup holding what no table of this system holds (a
     // computed or hidden column, a virtual table) would run it on every read.
@@ -472,14 +534,16 @@ DataBackup::Outcome DataBackup::restore(const QString &sourceBox, const QString 
 
     if (m_setup.closeDatabases)
         m_setup.closeDatabases();
-    // Exclusive use, as the structure update takes it: no other station.
-    bool alone = here->locks().openExclusive(QStringLiteral("ZQ"));
+    // Exclusive use, as the structure update takes it: no other station;
+    // the refusal names the stations in the way where the system can tell.
+    QStringList tables{QStringLiteral("ZQ")};
     for (const db::TableSpec *t : db::applicationTables())
-        alone = alone && here->locks().openExclusive(QString::fromLatin1(t->name));
-    if (!alone) {
-        msgbox(QStringLiteral("W本系統目前有使用使用中,請使用者離線後,再執行"));
-        return Outcome::Refused;
-    }
+        tables << QString::fromLatin1(t->name);
+    for (const QString &t : std::as_const(tables))
+        if (!here->locks().openExclusive(t)) {
+            msgbox(QStringLiteral("W本系統目前有使用使用中,請使用者離線後,再執行") + usedBy(here->locks().otherStations(t)));
+            return Outcome::Refused;
+        }
 
     // Everything staged beside what it replaces; a failure removes every work
     // file and leaves the live data as it was, in one message naming the files.
@@ -499,22 +563,31 @@ DataBackup::Outcome DataBackup::restore(const QString &sourceBox, const QString 
         if (!sqlite && here)
             db::dropRestore(*here);
     };
-    auto failed = [&] {
+    // `cause`: what stopped it, in the clerk's words; a file in use is told
+    // as the window has always told it.
+    auto failed = [&](const QString &cause) {
         cleanUp();
-        msgbox(QStringLiteral("W ") + typed + QStringLiteral("資料被暫用，請確定其他人都退出系統\n未取代的檔案(均保持原狀):")
-               + replacing.join(QStringLiteral(", ")));
+        QStringList holders;
+        if (cause == kInUse) {
+            const std::unique_ptr<db::Database> asking =
+                here ? nullptr : db::Database::open(sqlite ? db::ConnectionSettings::sqlite(live) : m_setup.database);
+            if (db::Database *d = here ? here.get() : asking.get())
+                holders = d->locks().otherStations(QStringLiteral("ZQ"));
+        }
+        msgbox(QStringLiteral("W ") + typed + (cause == kInUse ? cause : QStringLiteral("的資料未還原:") + cause) + usedBy(holders)
+               + QStringLiteral("\n未取代的檔案(均保持原狀):") + replacing.join(QStringLiteral(", ")));
         return Outcome::Failed;
     };
     QFile::remove(restored);
     const bool built = sqlite ? db::buildFreshCopy(*from, restored, &error) : db::buildRestore(*here, *from, &error);
     from.reset();
     if (!built)
-        return failed();
+        return failed(databaseCause(error));
     for (Move &m : moves) {
         const QString origin = m.target == store ? storeBackup : QDir(source).filePath(QFileInfo(m.target).fileName());
         QFile::remove(m.staged);
         if (!QFile::copy(origin, m.staged))
-            return failed();
+            return failed(fileCause(QFileInfo::exists(origin) ? m.staged : origin, QFileInfo::exists(origin)));
     }
 
     // Moved in: the files, then the database; a failure moves back what moved.
@@ -526,9 +599,9 @@ DataBackup::Outcome DataBackup::restore(const QString &sourceBox, const QString 
     {
         db::StoreLock lock(*here);
         for (Move &m : moves) {
-            if (!moveIn(m)) {
+            if (QString why; !moveIn(m, &why)) {
                 undo();
-                return failed();
+                return failed(why);
             }
             done.push_back(&m);
         }
@@ -537,16 +610,16 @@ DataBackup::Outcome DataBackup::restore(const QString &sourceBox, const QString 
         const bool ok = db::swapRestore(*here, &error);
         if (!ok) {
             undo();
-            return failed();
+            return failed(databaseCause(error));
         }
         here.reset();
     } else {
         // Connections of this routine closed before the database moves (the locks go with them).
         here.reset();
         Move database{restored, live};
-        if (!moveIn(database)) {
+        if (QString why; !moveIn(database, &why)) {
             undo();
-            return failed();
+            return failed(why);
         }
         for (const char *j : {"-wal", "-shm", "-journal"})
             QFile::remove(live + QLatin1String(j));

@@ -17,7 +17,10 @@
 // itself, stages everything beside what it replaces and moves it in by
 // renames (PostgreSQL: a schema built beside the live one swapped in,
 // buildRestore/swapRestore); a failure moves back what moved, leaves no
-// work file and names the files not replaced. A restore ends the run.
+// work file and names its cause (the file in the way, a full disk, the
+// stations using the data) and the files not replaced. A backup that is
+// damaged or not this system's, and other stations in the way, are refused
+// by name before anything is touched. A restore ends the run.
 //
 //   DataBackup b(setup);
 //   b.backup(sourceBox, targetBox);              // messages shown

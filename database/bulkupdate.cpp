@@ -74,9 +74,16 @@ bool addByKey(Database &db, QStringView table, QStringView keyField, const QStri
     for (qsizetype i = 0; i < cols.size(); ++i) {
         const QString f = Database::quote(cols[i].name);
         const QString sum = QStringLiteral("COALESCE(%1.%2, 0) + v.column%3").arg(t, f).arg(i + 2);
-        // PostgreSQL rounds to the column's scale on assignment; SQLite keeps binary numbers.
+        // PostgreSQL rounds to the column's scale on assignment and refuses
+        // what does not fit; SQLite keeps binary numbers and any size, so its
+        // result is rounded and checked against the field here.
         sets << f + QStringLiteral(" = ")
-                    + (b == Backend::Postgres ? sum : QStringLiteral("ROUND(%1, %2)").arg(sum).arg(cols[i].decimals));
+                    + (b == Backend::Postgres ? sum
+                                              : QStringLiteral("qevra_fits(ROUND(%1, %2), %3, %2, '%4.%5')")
+                                                    .arg(sum)
+                                                    .arg(cols[i].decimals)
+                                                    .arg(cols[i].width)
+                                                    .arg(def->name, cols[i].name));
         marks << QStringLiteral("CAST(? AS NUMERIC)");
     }
     const QString one = u'(' + marks.join(u',') + u')';

@@ -5,8 +5,8 @@
 // Each entry names a key and one amount per field; the amounts are added to
 // those fields of every row whose key field equals the key, as
 // "f = COALESCE(f, 0) + amount", rounded to the field's scale as every write
-// is (a result outside the field's range fails on PostgreSQL, as a single
-// update would). The additions happen in the statement, on the stored
+// is; a result outside the field's range fails the call on either back end,
+// as a single update would. The additions happen in the statement, on the stored
 // values, so another station's change to the same rows between a read and
 // the commit is kept, not overwritten.
 //

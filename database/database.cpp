@@ -6,6 +6,7 @@
 #include "database/tagkey.h"
 #include "runtime/cp950.h"
 #include "runtime/decimal.h"
+#include "runtime/process.h"
 #include <algorithm>
 #include <QAtomicInteger>
 #include <QDate>
@@ -30,6 +31,10 @@ const char *kRecno = "_recno";
 
 // The release of qevra_big5 that this program creates; an older one is replaced.
 const char *const kBig5FunctionVersion = "qevra_big5 4";
+
+// The channel on which a restore tells the other stations of its schema.
+const char *const kRestoreChannel = "qevra_restore";
+const QString kRestoredText = QStringLiteral("資料庫已被其他工作站還原,請結束並重新啟動本系統");
 
 // PostgreSQL's BIG5 conversion differs from CP950 in a few places: it lacks
 // the user-defined characters (U+E000 to U+F848, bytes FA40-FEFE, 8E40-A0FE,
@@ -295,6 +300,32 @@ bool endedByServer(PGconn *c)
     return PQstatus(c) == CONNECTION_BAD;
 }
 
+// qevra_fits(value, width, decimals, name): the value when it fits a numeric
+// field of that width and scale, else the statement fails naming the field
+// (SQLite keeps any number a column is given; the server refuses it).
+void sqliteFits(sqlite3_context *context, int, sqlite3_value **argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(context);
+        return;
+    }
+    const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(argv[0]));
+    const QString value = QString::fromUtf8(text ? text : "");
+    bool ok = false;
+    const Decimal d = Decimal::fromString(value, &ok);
+    if (ok && d.fitsNumeric(sqlite3_value_int(argv[1]), sqlite3_value_int(argv[2]))) {
+        sqlite3_result_value(context, argv[0]);
+        return;
+    }
+    const auto *name = reinterpret_cast<const char *>(sqlite3_value_text(argv[3]));
+    const QByteArray why = QStringLiteral("%1: %2 does not fit N(%3,%4)")
+                               .arg(QString::fromUtf8(name ? name : ""), value)
+                               .arg(sqlite3_value_int(argv[1]))
+                               .arg(sqlite3_value_int(argv[2]))
+                               .toUtf8();
+    sqlite3_result_error(context, why.constData(), int(why.size()));
+}
+
 } // namespace
 
 QSqlDatabase Database::current() const
@@ -382,8 +413,11 @@ bool Database::setupSqlite()
         return false;
     }
     sqlite3 *handle = *static_cast<sqlite3 *const *>(h.constData());
-    if (sqlite3_create_collation_v2(handle, "BIG5", SQLITE_UTF8, nullptr, big5Collate, nullptr) != SQLITE_OK) {
-        m_error = QStringLiteral("cannot register the BIG5 collation");
+    if (sqlite3_create_collation_v2(handle, "BIG5", SQLITE_UTF8, nullptr, big5Collate, nullptr) != SQLITE_OK
+        || sqlite3_create_function_v2(handle, "qevra_fits", 4, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_DIRECTONLY, nullptr,
+                                      sqliteFits, nullptr, nullptr, nullptr)
+               != SQLITE_OK) {
+        m_error = QStringLiteral("cannot register the BIG5 collation and the range check");
         return false;
     }
     QSqlQuery q(d);
@@ -404,6 +438,8 @@ bool Database::setupSqlite()
         return false;
     }
     m_locks = std::make_unique<LockManager>(std::move(backend));
+    m_filePath = QFileInfo(m_settings.sqlitePath).absoluteFilePath();
+    m_fileIdentity = process::fileIdentity(m_filePath);
     return true;
 }
 
@@ -492,11 +528,22 @@ bool Database::openPostgres(QString *scope)
     // installations there is the schema. Both are asked of the server, so
     // every spelling of the connection (host name or address, a service, a
     // default database) meets the same locks.
-    if (!q.exec(QStringLiteral("SELECT current_database(), current_schema()")) || !q.next()) {
+    if (!q.exec(QStringLiteral("SELECT current_database(), current_schema(), "
+                               "(SELECT CAST(oid AS TEXT) FROM pg_namespace WHERE nspname = current_schema())"))
+        || !q.next()) {
         m_error = q.lastError().text();
         return false;
     }
     *scope = q.value(0).toString() + QLatin1Char('/') + q.value(1).toString();
+    // Opened again after the server ended the session: a schema of the name
+    // made meanwhile is a restore this station did not hear of.
+    const QString schemaId = q.value(2).toString();
+    if (m_schemaId.isEmpty())
+        m_schemaId = schemaId;
+    else if (schemaId != m_schemaId)
+        m_restored = true;
+    if (!m_settings.readOnly)
+        q.exec(QStringLiteral("LISTEN %1").arg(QLatin1String(kRestoreChannel)));
     return true;
 }
 
@@ -579,8 +626,6 @@ void Database::statementFailed(const QString &e)
         m_txFailed = true;
 }
 
-namespace {
-// A driver's error text; on PostgreSQL a resource failure (a full disk) with its code.
 QString errorText(const QSqlError &e)
 {
     QString text = e.text();
@@ -588,11 +633,72 @@ QString errorText(const QSqlError &e)
         text += QStringLiteral(" (SQLSTATE %1)").arg(e.nativeErrorCode());
     return text;
 }
-} // namespace
 
 bool diskFull(QStringView error)
 {
     return error.contains(u"database or disk is full") || error.contains(u"(SQLSTATE 53100)");
+}
+
+CauseText causeText(FailureCause cause)
+{
+    switch (cause) {
+    case FailureCause::DiskFull:
+        return {QStringLiteral("寫入失敗,磁碟可能已滿"), QStringLiteral("writing failed (the disk may be full)")};
+    case FailureCause::RecordGone:
+        return {QStringLiteral("此筆資料已被其他工作站刪除"), QStringLiteral("another station deleted this record")};
+    case FailureCause::Locked:
+        return {QStringLiteral("此筆資料正由其他工作站使用中,請稍後再存"),
+                QStringLiteral("another station is using this record; save again later")};
+    case FailureCause::Restored:
+        return {kRestoredText, QStringLiteral("another station restored the database; end the program and start it again")};
+    case FailureCause::ServerLost:
+        return {QStringLiteral("資料庫伺服器已停止或連線中斷"), QStringLiteral("the database server stopped or the connection to it was cut")};
+    case FailureCause::Unknown:
+        break;
+    }
+    return {};
+}
+
+FailureCause Database::lastFailureCause() const
+{
+    if (m_restored)
+        return FailureCause::Restored;
+    if (backend() == Backend::Postgres) {
+        if (!m_lost.isEmpty() || !m_dropped.isEmpty())
+            return FailureCause::ServerLost;
+        PGconn *c = pgConnectionOf(QSqlDatabase::database(m_connection, false));
+        if (!c || PQstatus(c) == CONNECTION_BAD)
+            return FailureCause::ServerLost;
+    }
+    return diskFull(m_error) ? FailureCause::DiskFull : FailureCause::Unknown;
+}
+
+bool Database::restoredElsewhere()
+{
+    if (m_restored)
+        return true;
+    if (backend() == Backend::Sqlite) {
+        m_restored = !m_fileIdentity.isEmpty() && process::fileIdentity(m_filePath) != m_fileIdentity;
+        return m_restored;
+    }
+    // What the socket holds already, without a statement: the restoring
+    // station's notice (its own session's notices are its own restore).
+    PGconn *c = pgConnectionOf(current());
+    if (!c || !PQconsumeInput(c))
+        return false;
+    const QByteArray schema = (m_settings.schema.isEmpty() ? QStringLiteral("public") : m_settings.schema).toUtf8();
+    while (PGnotify *n = PQnotifies(c)) {
+        if (qstrcmp(n->relname, kRestoreChannel) == 0 && schema == n->extra && n->be_pid != PQbackendPID(c))
+            m_restored = true;
+        PQfreemem(n);
+    }
+    return m_restored;
+}
+
+bool Database::announceRestore()
+{
+    const QString schema = m_settings.schema.isEmpty() ? QStringLiteral("public") : m_settings.schema;
+    return backend() != Backend::Postgres || exec(QStringLiteral("SELECT pg_notify(?, ?)"), {QLatin1String(kRestoreChannel), schema});
 }
 
 QString Database::failure(const QSqlError &e) const
@@ -799,6 +905,10 @@ bool Database::transaction()
     // A connection the server ended is opened again before, never inside.
     if (backend() == Backend::Postgres)
         sql();
+    if (restoredElsewhere()) {
+        m_error = kRestoredText;
+        return false;
+    }
     m_txDepth = 1;
     m_txFailed = false;
     // SQLite: take the write lock at the start, so two stations that both

@@ -83,6 +83,23 @@ QString refusedValue(const QString &table, const QString &field, const QVariant 
 // code for it), or of a database at its size limit.
 bool diskFull(QStringView error);
 
+// What the station can tell of why a write failed, for the clerk's message.
+enum class FailureCause {
+    Unknown,    // nothing beyond the failure itself
+    DiskFull,   // the disk is full, or the database at its size limit
+    RecordGone, // another station deleted the record
+    Locked,     // another station held the record or its table too long
+    Restored,   // another station restored the database since this one opened it
+    ServerLost, // the database server stopped, or the connection to it was cut
+};
+struct CauseText {
+    QString chinese, english;
+};
+// The cause in the clerk's words; empty for Unknown.
+CauseText causeText(FailureCause cause);
+// A driver's error text; on PostgreSQL a resource failure (a full disk) with its code.
+QString errorText(const QSqlError &e);
+
 struct ConnectionSettings {
     Backend backend = Backend::Sqlite;
     QString sqlitePath; // the database file (data/zq.db)
@@ -161,6 +178,8 @@ public:
     datetext::Mode dateMode() const { return m_dateMode; }
 
     // Transactions, nested by count: only the outermost commits or rolls back.
+    // The outermost is refused once another station restored the database
+    // (restoredElsewhere): nothing this station read is current.
     bool transaction();
     bool commit();
     bool rollback();
@@ -229,6 +248,19 @@ public:
     // or when it cannot connect. Count its statements with countStatement.
     QSqlDatabase sideConnection();
 
+    // Why the last failure happened, as far as the connection can tell: a
+    // restore by another station, the server gone, a full disk; else Unknown.
+    FailureCause lastFailureCause() const;
+    // Whether another station restored the database since this connection
+    // opened it. SQLite: the file at the path is no longer the one open here
+    // (a restore renames a new one in). PostgreSQL: the schema under the name
+    // is another one, or the restoring station said so (announceRestore).
+    // Once true it stays so.
+    bool restoredElsewhere();
+    // PostgreSQL, inside the restore's swapping transaction: tells every
+    // other station of the schema at its commit.
+    bool announceRestore();
+
     // Statements issued since open or the last reset.
     const StatementCounts &statements() const { return m_statements; }
     void resetStatements() { m_statements = {}; }
@@ -279,6 +311,12 @@ private:
     bool m_reconnecting = false;
     QString m_dropped; // the connection ended and could not be opened again (tried at the next use)
     QString m_lost;    // the connection came back without this station's locks: unusable
+    // What the station opened: SQLite, the file (its path made absolute and
+    // its identity); PostgreSQL, the schema's object id.
+    QString m_filePath;
+    QByteArray m_fileIdentity;
+    QString m_schemaId;
+    bool m_restored = false; // another station restored the database meanwhile
     QHash<QString, TableDef> m_defs; // upper-case name -> work table definitions
 };
 

@@ -18,20 +18,21 @@ QString schemaOf(const Database &db)
 }
 
 // Every catalogue table `from` holds appended into `to`, inside the caller's
-// transactions.
+// transactions: its rows as stored, a number outside its field's range too
+// (SQLite kept them). The reason of a failure in the clerk's words.
 bool copyTables(Database &to, Database &from, QString *error)
 {
     if (const QString odd = unlikeCatalogue(from); !odd.isEmpty()) {
-        *error = QStringLiteral("%1: not a table of stored columns").arg(odd);
+        *error = QStringLiteral("資料表 %1 不是只存放欄位值的資料表").arg(odd);
         return false;
     }
     for (const TableSpec *t : applicationTables()) {
         const QString name = QString::fromLatin1(t->name);
         if (!from.tableExists(name))
             continue;
-        const TransferResult r = appendFromTable(to, name, from, name);
+        const TransferResult r = appendFromTable(to, name, from, name, WideNumbers::Keep);
         if (!r.ok()) {
-            *error = r.error.english;
+            *error = r.error.chinese;
             return false;
         }
     }
@@ -184,13 +185,14 @@ bool swapRestore(Database &live, QString *error)
     const QString replaced = schema + QStringLiteral("_replaced");
     // The swap: the live name goes to the restored tables in one commit,
     // with the sort key made again under that name (its text names its
-    // schema), and tried on a text its helper keys before the commit.
+    // schema), and tried on a text its helper keys before the commit; the
+    // other stations hear of it at the commit.
     const bool swapped = live.transaction()
                          && live.exec(QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(Database::quote(replaced)))
                          && live.exec(QStringLiteral("ALTER SCHEMA %1 RENAME TO %2").arg(Database::quote(schema), Database::quote(replaced)))
                          && live.exec(QStringLiteral("ALTER SCHEMA %1 RENAME TO %2")
                                           .arg(Database::quote(restoreSchema(live)), Database::quote(schema)))
-                         && live.createSortKey() && sortKeyWorks(live) && live.commit();
+                         && live.createSortKey() && sortKeyWorks(live) && live.announceRestore() && live.commit();
     if (!swapped) {
         *error = live.lastError();
         if (live.inTransaction())

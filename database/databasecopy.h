@@ -37,7 +37,8 @@ bool buildFreshCopy(Database &from, const QString &intoFile, QString *error);
 // live schema from the catalogue with the rows of the catalogue's tables
 // `backup` holds (the others start empty; refused as buildFreshCopy refuses);
 // swapRestore then renames the two
-// schemas in one transaction and drops the replaced one. A failure before the
+// schemas in one transaction, telling the other stations at its commit
+// (Database::restoredElsewhere), and drops the replaced one. A failure before the
 // rename leaves the live schema untouched; dropRestore removes a built one
 // that is not wanted. The caller holds the database for itself.
 bool buildRestore(Database &live, Database &backup, QString *error);

@@ -21,9 +21,11 @@ namespace {
 
 #ifdef F_OFD_SETLK
 constexpr int kSetLock = F_OFD_SETLK;
+constexpr int kGetLock = F_OFD_GETLK;
 constexpr bool kPerDescriptor = true;
 #else
 constexpr int kSetLock = F_SETLK;
+constexpr int kGetLock = F_GETLK;
 constexpr bool kPerDescriptor = false;
 #endif
 
@@ -52,26 +54,43 @@ public:
     }
     bool tryLock(quint64 offset, bool exclusive) override
     {
-        struct flock fl;
-        std::memset(&fl, 0, sizeof fl);
-        fl.l_type = exclusive ? F_WRLCK : F_RDLCK;
-        fl.l_whence = SEEK_SET;
-        fl.l_start = off_t(offset);
-        fl.l_len = 1;
+        struct flock fl = byte(exclusive ? F_WRLCK : F_RDLCK, offset);
         return ::fcntl(m_fd, kSetLock, &fl) == 0;
     }
     void unlock(quint64 offset) override
     {
-        struct flock fl;
-        std::memset(&fl, 0, sizeof fl);
-        fl.l_type = F_UNLCK;
-        fl.l_whence = SEEK_SET;
-        fl.l_start = off_t(offset);
-        fl.l_len = 1;
+        struct flock fl = byte(F_UNLCK, offset);
         ::fcntl(m_fd, kSetLock, &fl);
+    }
+    bool heldElsewhere(quint64 offset) override
+    {
+        struct flock fl = byte(F_WRLCK, offset);
+        return ::fcntl(m_fd, kGetLock, &fl) == 0 && fl.l_type != F_UNLCK;
+    }
+    bool write(quint64 offset, const QByteArray &bytes) override
+    {
+        return ::pwrite(m_fd, bytes.constData(), size_t(bytes.size()), off_t(offset)) == bytes.size();
+    }
+    QByteArray read(quint64 offset, int size) override
+    {
+        QByteArray out(size, '\0');
+        const ssize_t n = ::pread(m_fd, out.data(), size_t(size), off_t(offset));
+        out.truncate(n > 0 ? int(n) : 0);
+        return out;
     }
 
 private:
+    // A lock of `type` on the one byte at `offset`.
+    static struct flock byte(short type, quint64 offset)
+    {
+        struct flock fl;
+        std::memset(&fl, 0, sizeof fl);
+        fl.l_type = type;
+        fl.l_whence = SEEK_SET;
+        fl.l_start = off_t(offset);
+        fl.l_len = 1;
+        return fl;
+    }
     int m_fd;
     QString m_key;
 };

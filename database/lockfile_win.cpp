@@ -38,13 +38,43 @@ public:
         if (m_modes.remove(offset))
             raw(offset, false, true);
     }
+    bool heldElsewhere(quint64 offset) override
+    {
+        if (m_modes.contains(offset))
+            return false;
+        if (!raw(offset, true, false))
+            return true;
+        raw(offset, false, true);
+        return false;
+    }
+    bool write(quint64 offset, const QByteArray &bytes) override
+    {
+        OVERLAPPED ov = at(offset);
+        DWORD done = 0;
+        return WriteFile(m_handle, bytes.constData(), DWORD(bytes.size()), &done, &ov) && done == DWORD(bytes.size());
+    }
+    QByteArray read(quint64 offset, int size) override
+    {
+        QByteArray out(size, '\0');
+        OVERLAPPED ov = at(offset);
+        DWORD done = 0;
+        if (!ReadFile(m_handle, out.data(), DWORD(size), &done, &ov))
+            done = 0;
+        out.truncate(int(done));
+        return out;
+    }
 
 private:
-    bool raw(quint64 offset, bool exclusive, bool release)
+    static OVERLAPPED at(quint64 offset)
     {
         OVERLAPPED ov{};
         ov.Offset = DWORD(offset & 0xFFFFFFFFu);
         ov.OffsetHigh = DWORD(offset >> 32);
+        return ov;
+    }
+    bool raw(quint64 offset, bool exclusive, bool release)
+    {
+        OVERLAPPED ov = at(offset);
         if (release)
             return UnlockFileEx(m_handle, 0, 1, 0, &ov) != 0;
         const DWORD flags = LOCKFILE_FAIL_IMMEDIATELY | (exclusive ? LOCKFILE_EXCLUSIVE_LOCK : 0);

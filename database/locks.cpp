@@ -1,8 +1,10 @@
 #include "database/locks.h"
 #include "runtime/msgbox.h"
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QSysInfo>
 #include <QThread>
 
 namespace qevra::db {
@@ -14,10 +16,32 @@ constexpr qint64 kOpenItem = 0;
 constexpr qint64 kFileItem = 1;
 qint64 rowItem(qint64 recno) { return 2 + recno; }
 
+// This process as the stations' slots name it: machine, user, process.
+StationName thisStation()
+{
+    return {QSysInfo::machineHostName(), qEnvironmentVariable("USER", qEnvironmentVariable("USERNAME")),
+            QCoreApplication::applicationPid()};
+}
+
 class FileLocks : public LockBackend {
 public:
-    explicit FileLocks(std::unique_ptr<LockFile> f) : m_file(std::move(f)) {}
-    // Each table owns a window of 2^36 bytes of the lock file.
+    // The station takes the first free slot, held for its life, and writes
+    // its name at the slot's place in the file.
+    explicit FileLocks(std::unique_ptr<LockFile> f) : m_file(std::move(f))
+    {
+        for (int k = 0; k < kSlots && m_slot < 0; ++k)
+            if (m_file->tryLock(slotOffset(k), true))
+                m_slot = k;
+        if (m_slot < 0)
+            return;
+        const StationName me = thisStation();
+        QByteArray name = (QStringList{me.machine, me.user, QString::number(me.process)}.join(u'\t')).toUtf8();
+        name.truncate(kNameSize - 1);
+        name.append(QByteArray(kNameSize - name.size(), '\0'));
+        m_file->write(quint64(m_slot) * kNameSize, name);
+    }
+    // Each table owns a window of 2^36 bytes of the lock file; the stations'
+    // slots lie past every table's.
     static quint64 offset(quint32 table, qint64 item)
     {
         return (quint64(table & 0x3FFFFFF) << 36) + quint64(item & 0xFFFFFFFFFLL);
@@ -27,9 +51,29 @@ public:
         return m_file->tryLock(offset(table, item), exclusive);
     }
     void unlock(quint32 table, qint64 item) override { m_file->unlock(offset(table, item)); }
+    // The locks name nobody: every other station with the database open.
+    QStringList holders(quint32) override
+    {
+        QStringList out;
+        for (int k = 0; k < kSlots; ++k) {
+            if (k == m_slot || !m_file->heldElsewhere(slotOffset(k)))
+                continue;
+            const QList<QByteArray> parts = m_file->read(quint64(k) * kNameSize, kNameSize).split('\0').value(0).split('\t');
+            StationName other;
+            other.machine = QString::fromUtf8(parts.value(0));
+            other.user = QString::fromUtf8(parts.value(1));
+            other.process = parts.value(2).toLongLong();
+            out << other.text();
+        }
+        return out;
+    }
 
 private:
+    static constexpr int kSlots = 1024;
+    static constexpr int kNameSize = 128;
+    static quint64 slotOffset(int k) { return (quint64(1) << 62) + quint64(k); }
     std::unique_ptr<LockFile> m_file;
+    int m_slot = -1;
 };
 
 class AdvisoryLocks : public LockBackend {
@@ -64,6 +108,30 @@ public:
             if (!call(*it ? "pg_try_advisory_lock" : "pg_try_advisory_lock_shared", it.key()))
                 return false;
         return true;
+    }
+
+    // The server's other sessions holding an item of the table.
+    QStringList holders(quint32 table) override
+    {
+        const qint64 k = key(table, 0);
+        QSqlQuery q(m_connection());
+        q.prepare(QStringLiteral("SELECT DISTINCT a.pid, COALESCE(host(a.client_addr), ''), a.usename FROM pg_locks l "
+                                 "JOIN pg_stat_activity a ON a.pid = l.pid WHERE l.locktype = 'advisory' "
+                                 "AND CAST(l.classid AS BIGINT) = ? AND l.objsubid = 1 AND l.pid <> pg_backend_pid() "
+                                 "AND l.database = (SELECT oid FROM pg_database WHERE datname = current_database()) "
+                                 "ORDER BY a.pid"));
+        q.addBindValue(qint64(quint64(k) >> 32));
+        QStringList out;
+        if (!q.exec())
+            return out;
+        while (q.next()) {
+            StationName s;
+            s.machine = q.value(1).toString();
+            s.user = q.value(2).toString();
+            s.process = q.value(0).toLongLong();
+            out << s.text();
+        }
+        return out;
     }
 
 private:
@@ -108,6 +176,16 @@ std::unique_ptr<LockBackend> fileLockBackend(const QString &lockFilePath, QStrin
 std::unique_ptr<LockBackend> advisoryLockBackend(std::function<QSqlDatabase()> connection, const QString &scope)
 {
     return std::make_unique<AdvisoryLocks>(std::move(connection), fnv1a(scope.toUtf8()));
+}
+
+QString StationName::text() const
+{
+    QString t = QStringLiteral("工作站 %1").arg(machine.isEmpty() ? QStringLiteral("(本機)") : machine);
+    if (!user.isEmpty())
+        t += QStringLiteral(" 使用者 ") + user;
+    if (process > 0)
+        t += QStringLiteral(" 程序 %1").arg(process);
+    return t;
 }
 
 quint32 LockManager::tableKey(const QString &table) { return fnv1a(table.toUpper().toUtf8()); }

@@ -13,9 +13,15 @@
 // station has its own; LockFileEx on Windows); PostgreSQL through session
 // advisory locks, named by the database and schema the server says the
 // connection reached (never by the connection's text).
+//
+// Who holds what (otherStations): on PostgreSQL the server's sessions that
+// hold the table's items; on SQLite, whose locks name no process, every other
+// station that has the database open, each having written its machine, user
+// and process into a slot of the lock file that it holds locked.
 #include <QHash>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 
@@ -35,6 +41,16 @@ public:
     // Takes again, in their modes, the items held, after the connection
     // holding them was opened anew; false when one is refused.
     virtual bool retake() { return true; }
+    // The other stations holding `table`'s items, or (where the locks name
+    // nobody) having the database open, as the clerk is told them.
+    virtual QStringList holders(quint32 /*table*/) { return {}; }
+};
+
+// A station as the clerk is told it: "工作站 PC-2 使用者 amy 程序 1234".
+struct StationName {
+    QString machine, user;
+    qint64 process = 0;
+    QString text() const;
 };
 
 // Byte-range locks on a file, one byte per item (portable interface; the
@@ -46,6 +62,11 @@ public:
     // Non-blocking; converts a held shared lock to exclusive when asked.
     virtual bool tryLock(quint64 offset, bool exclusive) = 0;
     virtual void unlock(quint64 offset) = 0;
+    // Whether another holder has a lock on the byte (nothing is taken).
+    virtual bool heldElsewhere(quint64 offset) = 0;
+    // The file's content (the stations' names), at an offset.
+    virtual bool write(quint64 offset, const QByteArray &bytes) = 0;
+    virtual QByteArray read(quint64 offset, int size) = 0;
 };
 
 std::unique_ptr<LockBackend> fileLockBackend(const QString &lockFilePath, QString *error);
@@ -73,6 +94,9 @@ public:
     // After the server ended the session that held them: every lock taken
     // again; false when another station holds one of them now.
     bool retake() { return m_backend->retake(); }
+    // The other stations that hold `table` (PostgreSQL) or have the
+    // database open (SQLite, whose locks name nobody), for a refusal's message.
+    QStringList otherStations(const QString &table) { return m_backend->holders(tableKey(table)); }
 
     bool holdsFile(const QString &table) const;
     bool holdsRow(const QString &table, qint64 recno) const;

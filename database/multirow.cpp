@@ -102,7 +102,7 @@ bool runChunks(Database &db, const QString &table, size_t rowCount, size_t perSt
                 if (!(full ? *fullLite : *lastLite).prepare(sql, error))
                     return failed(*error);
             } else if (QSqlQuery &q = full ? *fullQt : *lastQt; !q.prepare(sql))
-                return failed(q.lastError().text());
+                return failed(errorText(q.lastError()));
             prepared = count;
         }
         bound.clear();
@@ -126,7 +126,7 @@ bool runChunks(Database &db, const QString &table, size_t rowCount, size_t perSt
             for (int at = 0; at < int(bound.size()); ++at)
                 q.bindValue(at, bound[at]);
             if (!q.exec())
-                return failed(q.lastError().text());
+                return failed(errorText(q.lastError()));
             while (wantIds && q.next())
                 result.ids.push_back(q.value(0).toLongLong());
             result.changed = q.numRowsAffected();

@@ -43,8 +43,9 @@ bool logicalFromText(const QString &text, bool *ok)
 // Fills one table from rows given field by field, in one transaction.
 class Appender {
 public:
-    Appender(Database &db, QStringView table, TransferResult &result, QString sourceZh, QString sourceEn)
-        : m_db(db), m_result(result), m_sourceZh(std::move(sourceZh)), m_sourceEn(std::move(sourceEn))
+    Appender(Database &db, QStringView table, TransferResult &result, QString sourceZh, QString sourceEn,
+             WideNumbers wide = WideNumbers::Refuse)
+        : m_db(db), m_result(result), m_sourceZh(std::move(sourceZh)), m_sourceEn(std::move(sourceEn)), m_wide(wide)
     {
         if (auto def = db.tableDef(table))
             m_def = *def;
@@ -105,6 +106,11 @@ public:
             if (from >= 0 && from < values.size()) {
                 bool ok = true;
                 v = convertForColumn(c, values[from], &ok);
+                if (!ok && m_wide == WideNumbers::Keep && c.type == FieldType::Numeric) {
+                    const Decimal d = Decimal::fromVariant(values[from], &ok);
+                    ok = ok && d.isValid();
+                    v = QVariant::fromValue(d);
+                }
                 if (!ok) {
                     const QString value = shownValue(values[from]);
                     return fail(QStringLiteral("%1 第 %2 筆的欄位 %3 的值 %4 無法存入資料表 %5")
@@ -178,6 +184,7 @@ private:
     QList<int> m_from; // per target field, the source field or -1
     QSqlQuery m_insert;
     bool m_open = false;
+    WideNumbers m_wide;
 };
 
 int findExact(const QStringList &names, QStringView name)
@@ -315,12 +322,12 @@ TransferResult appendFromTableFile(Database &db, QStringView table, const QStrin
     return result;
 }
 
-TransferResult appendFromTable(Database &db, QStringView table, Database &source, QStringView sourceTable)
+TransferResult appendFromTable(Database &db, QStringView table, Database &source, QStringView sourceTable, WideNumbers wide)
 {
     TransferResult result;
     const auto sdef = source.tableDef(sourceTable);
     const QString name = sdef ? sdef->name : sourceTable.toString();
-    Appender appender(db, table, result, QStringLiteral("資料表 ") + name, QStringLiteral("Table ") + name);
+    Appender appender(db, table, result, QStringLiteral("資料表 ") + name, QStringLiteral("Table ") + name, wide);
     if (!result.ok())
         return result;
     if (!sdef || !source.tableExists(sdef->name)) {

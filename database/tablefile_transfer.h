@@ -36,9 +36,15 @@ struct TransferResult {
 // Appends the live rows of a table file into `table` (a table of the
 // catalogue or a work table of the station).
 TransferResult appendFromTableFile(Database &db, QStringView table, const QString &path);
+// A number outside its field's range: refused (what comes from outside), or
+// kept as the source holds it (a restore of what an installation held: SQLite
+// stored such numbers; a server refuses them with its own error).
+enum class WideNumbers { Refuse, Keep };
+
 // Appends the rows of `sourceTable` in the database `source` (the bak copy,
 // another data folder), whatever structure that table has there.
-TransferResult appendFromTable(Database &db, QStringView table, Database &source, QStringView sourceTable);
+TransferResult appendFromTable(Database &db, QStringView table, Database &source, QStringView sourceTable,
+                               WideNumbers wide = WideNumbers::Refuse);
 // Appends the visible rows of a cursor, in its order.
 TransferResult appendFromCursor(Database &db, QStringView table, const Cursor &source);
 

@@ -89,6 +89,9 @@ public:
         return batch.empty() || flush();
     }
 
+    // A row of the write was gone: another station deleted it.
+    bool gone() const { return m_gone; }
+
 private:
     const QList<Column> &cols() const { return m_c.columns(); }
 
@@ -186,6 +189,7 @@ private:
         if (changed != qint64(rows.size())) {
             // A forced write overrides changes but brings back no row.
             m_db.setError(QStringLiteral("%1: the row was deleted by another user").arg(m_c.alias));
+            m_gone = true;
             return false;
         }
         for (const int i : rows)
@@ -201,7 +205,7 @@ private:
         if (it == m_queries.end()) {
             auto q = std::make_shared<QSqlQuery>(m_db.sql());
             if (!q->prepare(sql)) {
-                m_db.setError(q->lastError().text());
+                m_db.setError(errorText(q->lastError()));
                 return nullptr;
             }
             it = m_queries.insert(sql, q);
@@ -218,7 +222,7 @@ private:
             q->bindValue(i, params[i]);
         m_db.countStatement(sql);
         if (!q->exec()) {
-            m_db.setError(q->lastError().text());
+            m_db.setError(errorText(q->lastError()));
             return false;
         }
         if (affected)
@@ -279,15 +283,23 @@ private:
         if (!run(sql, params, &affected))
             return false;
         if (affected != 1) {
-            // Unforced: changed since it was read. Forced: another user deleted
-            // it; a forced write overrides changes but brings back no row.
-            m_db.setError(mode == WriteMode::Unforced
-                              ? QStringLiteral("%1: the row was changed by another user").arg(m_c.alias)
-                              : QStringLiteral("%1: the row was deleted by another user").arg(m_c.alias));
+            // Unforced: changed since it was read, or deleted. Forced: another
+            // user deleted it; a forced write overrides changes but brings back no row.
+            m_gone = mode == WriteMode::Forced || !stored(r.recno);
+            m_db.setError(m_gone ? QStringLiteral("%1: the row was deleted by another user").arg(m_c.alias)
+                                 : QStringLiteral("%1: the row was changed by another user").arg(m_c.alias));
             return false;
         }
         accepted.push_back({index, 0});
         return true;
+    }
+
+    // Whether the stored row is there (false also when that cannot be read).
+    bool stored(qint64 recno)
+    {
+        QSqlQuery *q = nullptr;
+        return run(QStringLiteral("SELECT 1 FROM %1 WHERE \"_recno\"=?").arg(Database::quote(m_c.baseTable)), {recno}, nullptr, &q)
+               && q->next();
     }
 
     bool insert(int index, const Cursor::Row &r, std::vector<Accepted> &accepted)
@@ -334,7 +346,9 @@ private:
                  params, &affected))
             return false;
         if (affected != 1 && mode == WriteMode::Unforced) {
-            m_db.setError(QStringLiteral("%1: the row was changed by another user").arg(m_c.alias));
+            m_gone = !stored(r.recno);
+            m_db.setError(m_gone ? QStringLiteral("%1: the row was deleted by another user").arg(m_c.alias)
+                                 : QStringLiteral("%1: the row was changed by another user").arg(m_c.alias));
             return false;
         }
         accepted.push_back({index, 0});
@@ -347,10 +361,12 @@ private:
     QHash<QString, std::shared_ptr<QSqlQuery>> m_queries;
     std::vector<int> m_insert;
     bool m_insertKnown = false;
+    bool m_gone = false;
 };
 
+// `gone`, when given, is set when a row of the write was deleted by another station.
 bool writeCursor(Database &db, Cursor &c, WriteMode mode, WriteScope scope, std::vector<Accepted> &accepted,
-                 const QSet<qint64> *checked = nullptr)
+                 const QSet<qint64> *checked = nullptr, bool *gone = nullptr)
 {
     if (!c.hasChanges())
         return true;
@@ -359,11 +375,16 @@ bool writeCursor(Database &db, Cursor &c, WriteMode mode, WriteScope scope, std:
         return false;
     }
     Writer w(db, c, checked);
+    bool ok = true;
     if (scope == WriteScope::CurrentRow) {
         const int i = c.rowIndex(c.position());
-        return i < 0 || w.writeRow(i, mode, accepted);
+        ok = i < 0 || w.writeRow(i, mode, accepted);
+    } else {
+        ok = w.writeRows(c.pendingRows(), mode, accepted);
     }
-    return w.writeRows(c.pendingRows(), mode, accepted);
+    if (gone && w.gone())
+        *gone = true;
+    return ok;
 }
 
 void accept(Cursor &c, const std::vector<Accepted> &accepted, WriteScope scope)
@@ -1109,7 +1130,7 @@ namespace {
 // transaction of its own, go back in *ask after the rollback (the locks are
 // released as it returns); inside a caller's transaction they are asked at once.
 SaveResult saveOnce(Database &db, const std::vector<Cursor *> &cursors, WriteMode mode, const SaveOptions &options,
-                    std::vector<FieldConflict> &ask)
+                    std::vector<FieldConflict> &ask, bool &gone)
 {
     SaveResult result;
     result.written.assign(cursors.size(), false);
@@ -1169,19 +1190,29 @@ SaveResult saveOnce(Database &db, const std::vector<Cursor *> &cursors, WriteMod
         if (const SaveRefusal why = rules.beforeWrites(); why != SaveRefusal::None)
             return rolledBack(why);
     bool all = true;
+    QString reason; // the first failed write's own words
     std::vector<std::vector<Accepted>> accepted(cursors.size());
     for (size_t i = 0; i < cursors.size(); ++i) {
         // A savepoint per cursor keeps the transaction usable after a failed
-        // statement, so every cursor is attempted.
+        // statement, so every cursor is attempted (while the transaction lasts).
         db.exec(QStringLiteral("SAVEPOINT qevra_save"));
         const bool ok = writeCursor(db, *cursors[i], mode, WriteScope::AllRows, accepted[i],
-                                    conflicts ? &conflicts->checked(i) : nullptr);
-        db.exec(ok ? QStringLiteral("RELEASE SAVEPOINT qevra_save") : QStringLiteral("ROLLBACK TO SAVEPOINT qevra_save"));
+                                    conflicts ? &conflicts->checked(i) : nullptr, &gone);
+        if (!ok && reason.isEmpty())
+            reason = db.lastError();
         result.written[i] = ok;
         all = all && ok;
+        // The back end may end the whole transaction on a failure (SQLite on
+        // a full disk): the savepoint is gone, and nothing more is written,
+        // which would be stored outside the transaction.
+        if (!db.exec(ok ? QStringLiteral("RELEASE SAVEPOINT qevra_save") : QStringLiteral("ROLLBACK TO SAVEPOINT qevra_save"))) {
+            if (reason.isEmpty())
+                reason = db.lastError();
+            result.written[i] = all = false;
+            break;
+        }
     }
     if (!all) {
-        const QString reason = db.lastError();
         const std::vector<bool> written = result.written;
         db.rollback();
         db.setError(reason);
@@ -1203,11 +1234,23 @@ SaveResult saveOnce(Database &db, const std::vector<Cursor *> &cursors, WriteMod
 
 } // namespace
 
+FailureCause saveFailureCause(const Database &db, SaveRefusal refusal, bool gone)
+{
+    if (const FailureCause c = db.lastFailureCause(); c != FailureCause::Unknown)
+        return c;
+    if (refusal == SaveRefusal::HeaderGone || gone)
+        return FailureCause::RecordGone;
+    return refusal == SaveRefusal::Locked ? FailureCause::Locked : FailureCause::Unknown;
+}
+
 SaveResult saveCursors(Database &db, const std::vector<Cursor *> &cursors, WriteMode mode, const SaveOptions &options)
 {
     for (;;) {
         std::vector<FieldConflict> ask;
-        SaveResult result = saveOnce(db, cursors, mode, options, ask);
+        bool gone = false;
+        SaveResult result = saveOnce(db, cursors, mode, options, ask, gone);
+        if (!result.ok())
+            result.cause = saveFailureCause(db, result.refusal, gone);
         if (ask.empty())
             return result;
         // Asked with nothing held; the next try reads the rows again.

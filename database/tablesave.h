@@ -15,13 +15,12 @@
 //   // one transaction: all written and accepted, or all rolled back; every
 //   // cursor is attempted and ok[i] says whether cursor i could be written.
 #include "database/cursor.h"
+#include "database/database.h"
 #include <functional>
 #include <utility>
 #include <vector>
 
 namespace qevra::db {
-
-class Database;
 
 enum class WriteMode { Unforced, Forced };
 enum class WriteScope { AllRows, CurrentRow };
@@ -127,8 +126,18 @@ struct SaveOptions {
 struct SaveResult {
     std::vector<bool> written; // per cursor: all false when the save was refused
     SaveRefusal refusal = SaveRefusal::None;
+    // A failure's cause as far as the station can tell (causeText gives its
+    // words): a full disk, a record another station deleted (HeaderGone, or a
+    // row gone under a write), a record held too long (Locked), a restore by
+    // another station, the server gone.
+    FailureCause cause = FailureCause::Unknown;
     bool ok() const { return refusal == SaveRefusal::None; }
 };
+
+// What the station can tell of a failed save's cause: what the connection
+// knows first (a restore elsewhere, the server gone, a full disk), then the
+// refusal's own (`gone`: a write found its row deleted).
+FailureCause saveFailureCause(const Database &db, SaveRefusal refusal, bool gone = false);
 
 // Several cursors in one transaction with the checks above; the reason of a
 // refusal in db.lastError() too.

@@ -375,7 +375,7 @@ private:
 
 QString sentText() { return englishMode() ? QStringLiteral("sent") : QStringLiteral("成功"); }
 QString failedText() { return englishMode() ? QStringLiteral("failed") : QStringLiteral("失敗"); }
-QString notTriedText() { return englishMode() ? QStringLiteral("not sent, the run stopped") : QStringLiteral("未傳送,作業中止"); }
+QString notTriedText() { return englishMode() ? QStringLiteral("not tried again") : QStringLiteral("未再嘗試傳送"); }
 
 // What the library said, for the log: its text and the server's reply code.
 QString detailOf(const SmtpResult &r)
@@ -485,6 +485,11 @@ PayMailOutcome PayMailRun::mailRows(const PayMailRequest &request, std::vector<P
             attachment = zipPath;
         }
         wait(QStringLiteral("報表加密中"));
+        // What failed every mail once the later rows meet too, unsent.
+        if (!out.everyMail.isEmpty()) {
+            fail(r, attachment, out.everyMail, notTriedText());
+            continue;
+        }
         SmtpMail mail;
         mail.from = request.from;
         mail.to = r.email.trimmed();
@@ -500,18 +505,10 @@ PayMailOutcome PayMailRun::mailRows(const PayMailRequest &request, std::vector<P
         }
         const QString cause = mailFailureCause(sent);
         fail(r, attachment, cause, detailOf(sent));
-        if (failsEveryMail(sent.cause) || loginRefused(sent)) {
-            for (int k = i + 1; k < total; ++k) {
-                PayMailRow &rest = rows[size_t(k)];
-                rest.okmark = QStringLiteral("X");
-                ++out.failed;
-                out.failures.push_back({rest.salesno.trimmed(), rest.salesname.trimmed(), rest.email.trimmed(), notTriedText()});
-                log.line(rest, QString(), failedText(), notTriedText());
-            }
-            out.stopped = true;
-            out.stopMessage = QStringLiteral("W") + cause + (englishMode() ? QStringLiteral("; the run stopped") : QStringLiteral(",作業中止"));
-            break;
-        }
+        // Not tried again for every later row (a refused login many times over
+        // can lock the account; an absent server costs its timeout each time).
+        if (failsEveryMail(sent.cause) || loginRefused(sent))
+            out.everyMail = cause;
     }
     return out;
 }
@@ -519,13 +516,24 @@ PayMailOutcome PayMailRun::mailRows(const PayMailRequest &request, std::vector<P
 QString PayMailRun::closingMessage(const PayMailOutcome &outcome, const QString &folder)
 {
     QString text = QStringLiteral("S通知郵件傳送完成!成功%1筆,失敗%2筆 %3").arg(outcome.sent).arg(outcome.failed).arg(folder);
-    constexpr size_t kShown = 10;
-    for (size_t i = 0; i < outcome.failures.size() && i < kShown; ++i) {
-        const PayMailOutcome::Failure &f = outcome.failures[i];
-        text += u'\r' + QStringList{f.salesno, f.salesname, f.email}.join(u' ').simplified() + QStringLiteral(": ") + f.cause;
+    constexpr qsizetype kShown = 10;
+    auto who = [](const PayMailOutcome::Failure &f) { return QStringList{f.salesno, f.salesname, f.email}.join(u' ').simplified(); };
+    // The failure every later mail met, named once above its rows; the
+    // other rows with their own causes.
+    QStringList common, own;
+    for (const PayMailOutcome::Failure &f : outcome.failures) {
+        if (!outcome.everyMail.isEmpty() && f.cause == outcome.everyMail)
+            common << who(f);
+        else
+            own << who(f) + QStringLiteral(": ") + f.cause;
     }
-    if (outcome.failures.size() > kShown)
-        text += QStringLiteral("\r...其餘%1筆").arg(outcome.failures.size() - kShown);
+    if (!common.isEmpty())
+        text += QStringLiteral("\r%1(%2筆):").arg(outcome.everyMail).arg(common.size());
+    const QStringList listed = (common + own).mid(0, kShown);
+    for (const QString &l : listed)
+        text += u'\r' + l;
+    if (outcome.failures.size() > size_t(listed.size()))
+        text += QStringLiteral("\r...其餘%1筆").arg(qsizetype(outcome.failures.size()) - listed.size());
     if (!outcome.log.isEmpty())
         text += QStringLiteral("\r記錄檔: ") + QDir::toNativeSeparators(outcome.log);
     return text;

@@ -16,9 +16,11 @@
 // is missing or belongs to another employee, a row without a password while
 // the archive option is on, and a row the server refuses are marked "X"; a
 // failure that would fail every row alike (the server not found or refusing,
-// its certificate, the login) stops the run. Each row's outcome, with the
-// cause of a failure, goes into the run's log in the files' folder and the
-// failures into the closing box. Passwords never reach a message or a log.
+// its certificate, the login) marks that row and every later one with its
+// cause, the later ones' files still made but not sent again. Each row's
+// outcome, with the cause of a failure, goes into the run's log in the files'
+// folder and the failures into the closing box, a cause every later row met
+// named once. Passwords never reach a message or a log.
 #include "payroll/payslips.h"
 #include "runtime/datetext.h"
 #include "runtime/secrets.h"
@@ -134,9 +136,12 @@ struct PayMailOutcome {
         QString cause;                     // in the clerk's words
     };
     int sent = 0, failed = 0;
-    bool stopped = false;                  // a failure every row would meet
+    bool stopped = false;                  // the data could not be read: no row was tried
     QString stopMessage;
-    std::vector<Failure> failures;         // in the rows' order; rows not tried after a stop too
+    // The failure every mail met from the row it first failed on (the
+    // server, its certificate, the login); empty when there was none.
+    QString everyMail;
+    std::vector<Failure> failures;         // in the rows' order
     QString log;                           // the run's log file, empty when it could not be written
 };
 
@@ -159,7 +164,8 @@ public:
                         output::ReportDriver &driver, const std::function<void(const QString &)> &progress = {});
 
     // The closing message of an outcome: the counts, the folder, each
-    // failure with its cause (the first ten) and the log.
+    // failure with its cause (the first ten; the failure every later mail met
+    // named once, above its rows) and the log.
     static QString closingMessage(const PayMailOutcome &outcome, const QString &folder);
 
     // The folder the files go to, with its separator.

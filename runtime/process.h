@@ -1,7 +1,8 @@
 #pragma once
 // The few facts about the running process that Qt does not give, behind one
 // small interface (process_posix.cpp, process_win.cpp).
-#include <QtGlobal>
+#include <QByteArray>
+#include <QString>
 
 namespace qevra::process {
 
@@ -21,5 +22,10 @@ bool limitThisProcess(qint64 memoryBytes, int cpuSeconds);
 // Whether the memory limit can be kept by the system: not in a build under
 // the address sanitizer, whose shadow memory takes address space of its own.
 bool memoryLimitApplies();
+
+// What tells the file at `path` from any other file of the machine (its
+// device and inode, its volume and file index): a file put in its place by a
+// rename gives another one. Empty when no file is there.
+QByteArray fileIdentity(const QString &path);
 
 } // namespace qevra::process

@@ -1,8 +1,11 @@
 #ifndef _WIN32
 #include "runtime/process.h"
 
+#include <QFile>
+
 #include <cstdio>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #ifdef __linux__
 #include <sys/prctl.h>
@@ -94,6 +97,14 @@ bool limitThisProcess(qint64 memoryBytes, int cpuSeconds)
     if (memoryLimitApplies())
         ok = setLimit(RLIMIT_AS, rlim_t(memoryBytes), rlim_t(memoryBytes)) && ok;
     return ok;
+}
+
+QByteArray fileIdentity(const QString &path)
+{
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return {};
+    return QByteArray::number(quint64(st.st_dev)) + ':' + QByteArray::number(quint64(st.st_ino));
 }
 
 } // namespace qevra::process

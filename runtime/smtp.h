@@ -79,7 +79,8 @@ struct SmtpResult {
 // English mode); empty for a mail sent.
 QString mailFailureCause(const SmtpResult &result);
 // Whether a cause fails every mail of a run alike (the server, its
-// certificate, the login): a run stops at the first.
+// certificate, the login): after the first, a run marks every later mail
+// with it without trying the server again.
 bool failsEveryMail(SmtpResult::Cause cause);
 // Whether the host is this machine: "localhost", 127.x.x.x, ::1.
 bool isLocalMailServer(const QString &host);

@@ -33,6 +33,8 @@ bool OwnServer::start(QString *error)
 
 bool OwnServer::restart(QString *error) { return script("restart", nullptr, error); }
 
+bool OwnServer::stop(QString *error) { return script("stop", nullptr, error); }
+
 ServerInUse::ServerInUse(const QString &conninfo) : m_before(qgetenv("QEVRA_TEST_PG"))
 {
     qputenv("QEVRA_TEST_PG", conninfo.toUtf8());

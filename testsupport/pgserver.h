@@ -7,6 +7,7 @@
 //   qevra::test::ServerInUse use(server.conninfo());   // QEVRA_TEST_PG names it
 //   ... stores and stations on it ...
 //   ASSERT_TRUE(server.restart(&err));                  // every session ends
+//   ASSERT_TRUE(server.stop(&err));                     // gone until restart()
 #include <QByteArray>
 #include <QString>
 #include <QTemporaryDir>
@@ -23,8 +24,10 @@ public:
     // A fresh cluster started on a free loopback port; false with the reason.
     bool start(QString *error);
     // Stopped as an administrator stops it (its sessions told and ended),
-    // then started again on its port.
+    // then started again on its port (also when it was stopped).
     bool restart(QString *error);
+    // Stopped at once, as a machine that goes down stops it.
+    bool stop(QString *error);
     const QString &conninfo() const { return m_conninfo; }
 
 private:

@@ -318,7 +318,8 @@ void CmdMenu::delClick()
     if (yes) {
         const int pos = m->position();
         if (!m_records->deleteCurrent()) {
-            msgbox(QStringLiteral("S存檔不成功!請重存!"), QStringLiteral("SSave unsuccessful re-deposit!"));
+            saveFailed(QStringLiteral("S存檔不成功!請重存!"), QStringLiteral("SSave unsuccessful re-deposit!"),
+                       m_records->lastCause());
             m->last();
             if (m_records->masterDetail())
                 m_records->requeryItems();
@@ -369,8 +370,8 @@ void CmdMenu::saveClick()
         else if (m_records->lastFailure() == SaveFailure::KeyExists)
             errorBox(QStringLiteral("此編號已存在檔內"), QStringLiteral("This number already exists within the file"));
         else
-            msgbox(QStringLiteral("S存檔不成功!請檢查及重新輸入!(") + result + u')',
-                   QStringLiteral("SSave unsuccessful,please check and re-input!!(") + result + u')');
+            saveFailed(QStringLiteral("S存檔不成功!請檢查及重新輸入!(") + result + u')',
+                       QStringLiteral("SSave unsuccessful,please check and re-input!!(") + result + u')', m_records->lastCause());
         f->refresh();
         onoffcmd(editState());
         return;

@@ -142,10 +142,12 @@ void CmdMenu2::saveClick()
         return askBothChanged(cursors, c, nullptr,
                               [f](const db::Cursor &view, const QString &field) { return columnHeading(*f, view, field); });
     };
-    if (!db::saveCursors(m_session->database(), cursors, db::WriteMode::Forced, options).ok()) {
+    if (const db::SaveResult saved = db::saveCursors(m_session->database(), cursors, db::WriteMode::Forced, options);
+        !saved.ok()) {
         // Nothing was stored; the rows stay as edited so that the user can
         // correct them and save again.
-        msgbox(QStringLiteral("W存檔不成功!請重存!"), QStringLiteral("WSave unsuccessful,please check and re-save!"));
+        saveFailed(QStringLiteral("W存檔不成功!請重存!"), QStringLiteral("WSave unsuccessful,please check and re-save!"),
+                   saved.cause);
         v->first();
         f->refresh();
         return;

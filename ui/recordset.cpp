@@ -270,6 +270,7 @@ void RecordSet::appendBlank()
 QString RecordSet::save()
 {
     m_failure = SaveFailure::None;
+    m_cause = db::FailureCause::Unknown;
     QString result(1 + kItemViews, u'1');
     std::vector<db::Cursor *> cursors;
     std::vector<int> positions;
@@ -298,6 +299,7 @@ QString RecordSet::save()
     options.mergeStored = mergeStored && masterDetail();
     options.conflicts = [&](const std::vector<db::FieldConflict> &c) { return askBothChanged(cursors, c, m, fieldCaption); };
     const db::SaveResult saved = db::saveCursors(database(), cursors, mode, options);
+    m_cause = saved.cause;
     switch (saved.refusal) {
     case db::SaveRefusal::None:
         break;
@@ -414,14 +416,16 @@ void RecordSet::revert()
 bool RecordSet::deleteCurrent()
 {
     m_failure = SaveFailure::None;
+    m_cause = db::FailureCause::Unknown;
     db::Cursor *m = main();
     if (!m || m->eof())
         return false;
     if (!masterDetail()) {
         m->markDeleted();
-        const std::vector<bool> ok = db::saveAll(database(), {m}, db::WriteMode::Forced, false);
-        if (!ok.front()) {
+        const db::SaveResult deleted = db::saveCursors(database(), {m}, db::WriteMode::Forced);
+        if (!deleted.ok()) {
             m_failure = SaveFailure::Write;
+            m_cause = deleted.cause;
             m->revert();
             return false;
         }
@@ -442,10 +446,12 @@ bool RecordSet::deleteCurrent()
     db::HeldLocks locks(database().locks());
     if (!m->baseTable.isEmpty() && m->recno() > 0 && !locks.row(m->baseTable, m->recno())) {
         m_failure = SaveFailure::Locked;
+        m_cause = db::saveFailureCause(database(), db::SaveRefusal::Locked);
         return false;
     }
     m->markDeleted();
-    const std::vector<bool> ok = db::saveAllChecked(database(), cursors, db::WriteMode::Forced, [&] {
+    db::SaveOptions options;
+    options.check = [&] {
         if (prepareDeleteInTransaction && !prepareDeleteInTransaction())
             return false;
         size_t n = 1;
@@ -463,9 +469,11 @@ bool RecordSet::deleteCurrent()
             *cursors[n++] = std::move(*lines);
         }
         return true;
-    });
-    if (std::find(ok.begin(), ok.end(), false) != ok.end()) {
+    };
+    const db::SaveResult deleted = db::saveCursors(database(), cursors, db::WriteMode::Forced, options);
+    if (!deleted.ok()) {
         m_failure = SaveFailure::Write;
+        m_cause = deleted.cause;
         m->revert();
         return false;
     }

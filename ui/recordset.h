@@ -131,6 +131,9 @@ public:
     std::function<QString(const db::Cursor &view, const QString &field)> fieldCaption;
     // The reason of the last failed save() or deleteCurrent().
     SaveFailure lastFailure() const { return m_failure; }
+    // Its cause as far as the station can tell (a full disk, a record another
+    // station deleted, a restore by another station, the server gone).
+    db::FailureCause lastCause() const { return m_cause; }
     // Whether a table or view of the data has no rows (the edit check).
     bool isEmpty(const QString &name) const;
 
@@ -140,6 +143,7 @@ private:
     db::DataSession &m_session;
     RecordSetSpec m_spec;
     SaveFailure m_failure = SaveFailure::None;
+    db::FailureCause m_cause = db::FailureCause::Unknown;
 };
 
 // The question of a save that found fields changed here and by another

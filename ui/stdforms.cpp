@@ -1,5 +1,6 @@
 #include "ui/stdforms.h"
 
+#include "database/database.h"
 #include "database/session.h"
 #include "runtime/flags.h"
 #include "runtime/msgbox.h"
@@ -46,6 +47,15 @@ void infoBox(const QString &chinese, const QString &english)
     const bool en = englishMode();
     messageBoxes()->show(u'S', en ? QStringLiteral("Message window") : QStringLiteral("訊息視窗"),
                          en ? english : chinese, button::Ok);
+}
+
+void saveFailed(const QString &chinese, const QString &english, db::FailureCause cause)
+{
+    const db::CauseText why = db::causeText(cause);
+    if (why.chinese.isEmpty())
+        msgbox(chinese, english);
+    else
+        msgbox(chinese + u'\n' + why.chinese, english + u'\n' + why.english);
 }
 
 void addEditActions(QMenu *menu, QWidget *target)

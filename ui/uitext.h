@@ -4,6 +4,10 @@
 
 #include <QString>
 
+namespace qevra::db {
+enum class FailureCause;
+}
+
 namespace qevra::ui {
 
 inline QString tx(const QString &chinese, const QString &english)
@@ -15,5 +19,8 @@ inline QString tx(const QString &chinese, const QString &english)
 void errorBox(const QString &chinese, const QString &english);
 // An information box with the same title.
 void infoBox(const QString &chinese, const QString &english);
+// The box of a save that failed: the window's own words (with their kind
+// letter), then its cause on a line of its own when the station can tell it.
+void saveFailed(const QString &chinese, const QString &english, db::FailureCause cause);
 
 } // namespace qevra::ui

@@ -6,6 +6,7 @@
 #include "ui/stdforms.h"
 #include "database/catalogue.h"
 #include "database/locks.h"
+#include "database/maintenance.h"
 #include "runtime/msgbox.h"
 #include "ui/dialogboxes.h"
 #include "runtime/pathlimit.h"
@@ -24,8 +25,10 @@
 #include <QFileSystemModel>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QPointer>
 #include <QScopeGuard>
 #include <QScreen>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -86,16 +89,44 @@ protected:
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<none>");
     }
     void user(const char *logno) { ASSERT_GT(live->insertRow(u"USERMARK", {{QStringLiteral("logno"), QString::fromLatin1(logno)}}), 0); }
+    // The users stored there; what failed instead when it cannot be read.
     static QStringList users(const db::ConnectionSettings &where)
     {
-        QStringList out;
-        auto d = db::Database::open(where);
+        QString error;
+        auto d = db::Database::open(where, &error);
         auto c = d ? d->query(QStringLiteral("SELECT logno FROM \"USERMARK\" ORDER BY logno")) : std::nullopt;
-        for (c->first(); c && !c->eof(); c->skip())
+        if (!c)
+            return {QStringLiteral("<unreadable: %1>").arg(d ? d->lastError() : error)};
+        QStringList out;
+        for (c->first(); !c->eof(); c->skip())
             out << c->value(0).toString().trimmed();
         return out;
     }
-    static QStringList users(const QString &file) { return users(db::ConnectionSettings::sqlite(file)); }
+    // A file only read: one that is not there is not made.
+    static QStringList users(const QString &file)
+    {
+        db::ConnectionSettings s = db::ConnectionSettings::sqlite(file);
+        s.readOnly = true;
+        return users(s);
+    }
+    // How a refusal names the station `d` (as its lock slot or the server tells it).
+    static QString stationName(db::Database &d)
+    {
+        if (d.backend() == db::Backend::Sqlite)
+            return db::StationName{QSysInfo::machineHostName(), qEnvironmentVariable("USER", qEnvironmentVariable("USERNAME")),
+                                   QCoreApplication::applicationPid()}
+                .text();
+        auto c = d.query(QStringLiteral("SELECT pg_backend_pid(), COALESCE(host(inet_client_addr()), ''), current_user"));
+        if (!c || c->rowCount() != 1)
+            return QStringLiteral("<unreadable: %1>").arg(d.lastError());
+        return db::StationName{c->value(1).toString(), c->value(2).toString(), c->value(0).toLongLong()}.text();
+    }
+    // The window services given the station for the scope of the guard.
+    [[nodiscard]] static auto stationForWindows(std::function<db::Database *()> station)
+    {
+        ui::windowServices().database = std::move(station);
+        return qScopeGuard([] { ui::windowServices().database = nullptr; });
+    }
     // The users of the live database.
     QStringList liveUsers() const { return users(settings); }
     DataBackup backup()
@@ -108,14 +139,13 @@ protected:
     {
         ScopedRunEnv env{Installation(work)};
         std::unique_ptr<db::Database> station = db::Database::open(settings);
-        ui::windowServices().database = [&] { return station.get(); };
+        const auto services = stationForWindows([&] { return station.get(); });
         auto *w = new BackupWindow(true);
         w->openWindow(ui::StdForms::OpenArgs::pair(12, 8));
         bool ended = false;
         w->endRun = [&] { ended = true; };
         w->okbtn->click();
         w->release();
-        ui::windowServices().database = nullptr;
         return ended;
     }
     QTemporaryDir tmp;
@@ -180,6 +210,28 @@ TEST_P(Backup, RefusedBoxesTouchNothing)
     EXPECT_EQ(liveUsers(), QStringList{"amy"});
 }
 
+// A backup that cannot be made says why: a source folder without the
+// database names the file, not other users; nothing is written.
+TEST_P(Backup, ABackupOfAFolderWithoutTheDatabaseNamesIt)
+{
+    if (!sqlite())
+        GTEST_SKIP() << "a server's backup reads the live database whatever the folder";
+    ScopedRunEnv env{Installation(work)};
+    const auto services = stationForWindows([this] { return live.get(); });
+    const QString empty = QDir(work).filePath(QStringLiteral("empty"));
+    ASSERT_TRUE(QDir().mkpath(empty));
+    auto *w = new BackupWindow(false);
+    w->openWindow(ui::StdForms::OpenArgs::pair(12, 7));
+    w->source->setValue(empty);
+    boxes.answer(button::Yes);
+    w->okbtn->click();
+    w->release();
+    EXPECT_EQ(boxes.shown().last().message,
+              empty + QStringLiteral("的資料未備份:") + QDir::toNativeSeparators(QDir(empty).filePath(QStringLiteral("zq.db")))
+                  + QStringLiteral(" 檔案不存在"));
+    EXPECT_EQ(QDir(work + QStringLiteral("/bak")).entryList(QDir::Files), QStringList());
+}
+
 TEST_P(Backup, RestoreGivesTheSameDataAndEndsTheRun)
 {
     DataBackup b = backup();
@@ -202,37 +254,116 @@ TEST_P(Backup, RestoreGivesTheSameDataAndEndsTheRun)
     EXPECT_FALSE(QFileInfo::exists(data(u"zq.db.qevra-replaced")));
 }
 
-TEST_P(Backup, ARestoreThatCannotRunLeavesTheLiveData)
+// A restore that cannot run says why, through the window, and changes
+// nothing: another station holding a table (named as the system knows it),
+// a damaged backup, a database that is not this system's, no database.
+TEST_P(Backup, ARestoreThatCannotRunNamesWhyAndLeavesTheLiveData)
 {
     DataBackup b = backup();
     boxes.answer(button::Yes);
     ASSERT_EQ(b.backup(b.dataBox(), b.bakBox()), DataBackup::Outcome::Done);
     user("bob");
-
-    // Another station has the database open.
-    ASSERT_TRUE(live->locks().openShared(QStringLiteral("USERMARK")));
-    boxes.answer(button::Yes);
-    EXPECT_EQ(b.restore(b.bakBox(), b.dataBox()), DataBackup::Outcome::Refused);
-    EXPECT_EQ(boxes.shown().last().message, QStringLiteral("本系統目前有使用使用中,請使用者離線後,再執行"));
-    live.reset();
-    EXPECT_EQ(liveUsers(), (QStringList{"amy", "bob"}));
-
-    // A backup lacking a table of the live database is not restored.
-    {
-        auto copy = db::Database::open(db::ConnectionSettings::sqlite(bak(u"zq.db")));
-        ASSERT_TRUE(copy && copy->exec(QStringLiteral("DROP TABLE \"USERITEM\"")));
+    const QString good = QDir(work).filePath(QStringLiteral("good.db"));
+    ASSERT_TRUE(QFile::copy(bak(u"zq.db"), good));
+    const struct {
+        const char *what;
+        std::function<void()> make;
+        QString message;
+    } cases[] = {
+        {"another station holds a table",
+         [&] { ASSERT_TRUE(live->locks().openShared(QStringLiteral("USERMARK"))); },
+         QStringLiteral("本系統目前有使用使用中,請使用者離線後,再執行\n使用中:") + stationName(*live)},
+        {"damaged",
+         [&] {
+             QFile f(bak(u"zq.db"));
+             ASSERT_TRUE(f.size() > 4096 && f.open(QIODevice::ReadWrite));
+             f.seek(4096);
+             f.write(QByteArray(int(f.size() - 4096), '\x5a'));
+         },
+         QStringLiteral("資料存放目錄的資料庫已損壞，未還原(")},
+        {"not this system's",
+         [&] {
+             auto copy = db::Database::open(db::ConnectionSettings::sqlite(bak(u"zq.db")));
+             ASSERT_TRUE(copy && copy->exec(QStringLiteral("DROP TABLE \"USERITEM\"")));
+         },
+         QStringLiteral("資料存放目錄的資料庫不是本系統的資料庫(沒有資料表 USERITEM)，未還原")},
+        {"no database", [&] { ASSERT_TRUE(QFile::remove(bak(u"zq.db"))); },
+         QStringLiteral("資料存放目錄中沒有資料庫備份(zq.db)，未還原")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char *suffix : {"", "-wal", "-shm"})
+            QFile::remove(bak(u"zq.db") + QLatin1String(suffix));
+        ASSERT_TRUE(QFile::copy(good, bak(u"zq.db")));
+        c.make();
+        boxes.clear();
+        boxes.answer(button::Yes);
+        EXPECT_FALSE(restoreInWindow());
+        ASSERT_EQ(boxes.shown().size(), 2) << boxes.said().join(u'|').toStdString();
+        EXPECT_TRUE(boxes.shown()[1].message.startsWith(c.message)) << boxes.shown()[1].message.toStdString();
+        EXPECT_EQ(liveUsers(), (QStringList{"amy", "bob"}));
+        EXPECT_EQ(read(QDir(work).filePath(QStringLiteral("sysinit.ovl"))), "store 1");
+        live->locks().closeTable(QStringLiteral("USERMARK"));
     }
+}
+
+// A number wider than its field, as an import's counters were stored on
+// SQLite: the index rebuild passes over it, the backup takes it, and the
+// restore brings it back as it was (it used to refuse the good backup as
+// "in use"). A server cannot hold it: its restore of such a backup refuses,
+// naming the table and the server's reason, and changes nothing.
+TEST_P(Backup, ANumberWiderThanItsFieldComesBackAsStored)
+{
+    ASSERT_TRUE(live->createTable(*db::findTable(QStringLiteral("SALES"))));
+    ASSERT_GT(live->insertRow(u"SALES", {{QStringLiteral("salesno"), QStringLiteral("E001")}}), 0);
+    const QString wide = QStringLiteral("UPDATE \"SALES\" SET latert = 20000");   // N(4,0)
+    if (sqlite()) {
+        ASSERT_TRUE(live->exec(wide));
+        db::MaintenanceSetup m;
+        m.programDir = work;
+        m.database = settings;
+        db::Gendbc rebuild(m);
+        rebuild.ptablecount = 96;
+        rebuild.ptablelist = db::autondxTableList;
+        ASSERT_EQ(rebuild.maintain(db::Gendbc::initialBoxText()), db::Gendbc::Outcome::Done);
+    }
+    DataBackup b = backup();
+    boxes.clear();
     boxes.answer(button::Yes);
-    EXPECT_EQ(b.restore(b.bakBox(), b.dataBox()), DataBackup::Outcome::Refused);
+    ASSERT_EQ(b.backup(b.dataBox(), b.bakBox()), DataBackup::Outcome::Done);
+    if (!sqlite()) {
+        auto copy = db::Database::open(db::ConnectionSettings::sqlite(bak(u"zq.db")));
+        ASSERT_TRUE(copy && copy->exec(wide));
+    }
+    user("bob");
+    live.reset();
+    auto latert = [&] {
+        auto d = db::Database::open(settings);
+        auto c = d ? d->query(QStringLiteral("SELECT CAST(latert AS TEXT) FROM \"SALES\"")) : std::nullopt;
+        return c && c->rowCount() == 1 ? c->value(0).toString() : QStringLiteral("<none>");
+    };
+    const QString before = latert();
+    boxes.clear();
+    boxes.answer(button::Yes);
+    if (sqlite()) {
+        EXPECT_TRUE(restoreInWindow()) << boxes.said().join(u'|').toStdString();
+        EXPECT_EQ(latert(), QStringLiteral("20000"));
+        EXPECT_EQ(liveUsers(), QStringList{"amy"});
+        return;
+    }
+    EXPECT_FALSE(restoreInWindow());
+    const QString failed = boxes.shown().last().message;
+    EXPECT_TRUE(failed.startsWith(b.bakBox() + QStringLiteral("的資料未還原:資料表 SALES")) && failed.contains(u"overflow"))
+        << failed.toStdString();
+    EXPECT_EQ(latert(), before);
     EXPECT_EQ(liveUsers(), (QStringList{"amy", "bob"}));
-    EXPECT_EQ(read(QDir(work).filePath(QStringLiteral("sysinit.ovl"))), "store 1");
 }
 
 TEST_P(Backup, TheWindows)
 {
     ScopedRunEnv env{Installation(work)};
     env._xformrgb = 0xE8E8E8;
-    ui::windowServices().database = [this] { return live.get(); };
+    const auto services = stationForWindows([this] { return live.get(); });
     auto *w = new BackupWindow(false);
     w->openWindow(ui::StdForms::OpenArgs::pair(12, 7));
     EXPECT_EQ(w->windowTitle(), QStringLiteral("資料庫備份"));
@@ -268,7 +399,6 @@ TEST_P(Backup, TheWindows)
     EXPECT_TRUE(ended);
     EXPECT_EQ(liveUsers(), QStringList{"amy"});
     r->release();
-    ui::windowServices().database = nullptr;
 }
 
 // A path longer than the box is wide is held whole, typed or pasted, and the
@@ -278,8 +408,12 @@ TEST_P(Backup, TheWindows)
 TEST_P(Backup, APathIsNeverCut)
 {
     ScopedRunEnv env{Installation(work)};
-    ui::windowServices().database = [this] { return live.get(); };
+    const auto services = stationForWindows([this] { return live.get(); });
     auto *w = new BackupWindow(false);
+    const auto closing = qScopeGuard([w = QPointer<BackupWindow>(w)] {
+        if (w)
+            w->release();
+    });
     w->openWindow(ui::StdForms::OpenArgs::pair(12, 7));
     ASSERT_TRUE(QTest::qWaitForWindowActive(w));
     const QString deep = QDir(work).filePath(QString(60, u'k') + QStringLiteral("/copies"));
@@ -337,7 +471,6 @@ TEST_P(Backup, APathIsNeverCut)
         EXPECT_EQ(w->target->value(), had);
     }
     w->release();
-    ui::windowServices().database = nullptr;
 }
 
 // A backup folder filled by hand (triggers and a view in its database, a
@@ -535,8 +668,9 @@ TEST_P(Backup, FilesOfABackupWithoutItsListAreOfferedByName)
 }
 
 // A file of the backup that cannot be put in place, while staging or while
-// moving in: one failure message naming the files, the live database, files
-// and store as they were, no work file left behind.
+// moving in: one failure message naming what is in the way and the files not
+// replaced, the live database, files and store as they were, no work file
+// left behind.
 TEST_P(Backup, AFileThatCannotBeReplacedFailsTheWholeRestore)
 {
     DataBackup b = backup();
@@ -557,8 +691,8 @@ TEST_P(Backup, AFileThatCannotBeReplacedFailsTheWholeRestore)
         EXPECT_FALSE(restoreInWindow());
         ASSERT_EQ(boxes.shown().size(), 2);
         EXPECT_EQ(boxes.shown()[1].kind, u'W');
-        EXPECT_EQ(boxes.shown()[1].message,
-                  b.bakBox() + QStringLiteral("資料被暫用，請確定其他人都退出系統\n未取代的檔案(均保持原狀):zq.db, photo.jpg, sysinit.ovl"));
+        EXPECT_EQ(boxes.shown()[1].message, b.bakBox() + QStringLiteral("的資料未還原:") + QDir::toNativeSeparators(dir)
+                                                + QStringLiteral(" 已有同名的資料夾\n未取代的檔案(均保持原狀):zq.db, photo.jpg, sysinit.ovl"));
         EXPECT_EQ(liveUsers(), (QStringList{"amy", "bob"}));
         EXPECT_EQ(read(data(u"photo.jpg")), "new picture");
         EXPECT_EQ(read(QDir(work).filePath(QStringLiteral("sysinit.ovl"))), "store 2");
@@ -568,8 +702,10 @@ TEST_P(Backup, AFileThatCannotBeReplacedFailsTheWholeRestore)
             EXPECT_FALSE(f.contains(u".qevra-")) << f.toStdString();
         if (!sqlite()) {
             auto d = db::Database::open(settings);
-            auto q = d->query(QStringLiteral("SELECT COUNT(*) FROM pg_namespace WHERE nspname = ?"),
-                              {settings.schema + QStringLiteral("_restore")});
+            auto q = d ? d->query(QStringLiteral("SELECT COUNT(*) FROM pg_namespace WHERE nspname = ?"),
+                                  {settings.schema + QStringLiteral("_restore")})
+                       : std::nullopt;
+            ASSERT_TRUE(q) << (d ? d->lastError().toStdString() : "the database does not open");
             EXPECT_EQ(q->value(0).toInt(), 0);
         }
         QDir(dir).removeRecursively();
@@ -598,7 +734,12 @@ TEST_P(Backup, ARestoreWhoseSwapFailsLeavesTheLiveSchema)
                                .arg(q, schema)))
         << live->lastError().toStdString();
     auto unguard = [&] {
-        auto d = db::Database::open(settings);
+        QString error;
+        auto d = db::Database::open(settings, &error);
+        if (!d) {
+            ADD_FAILURE() << "the guard stays, the database does not open: " << error.toStdString();
+            return;
+        }
         d->exec(QStringLiteral("DROP EVENT TRIGGER IF EXISTS %1").arg(q));
         d->exec(QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(q));
     };
@@ -614,8 +755,10 @@ TEST_P(Backup, ARestoreWhoseSwapFailsLeavesTheLiveSchema)
     EXPECT_FALSE(restoreInWindow());
     ASSERT_EQ(boxes.shown().size(), 2) << boxes.said().join(u'|').toStdString();
     EXPECT_EQ(boxes.shown()[1].kind, u'W');
-    EXPECT_EQ(boxes.shown()[1].message,
-              b.bakBox() + QStringLiteral("資料被暫用，請確定其他人都退出系統\n未取代的檔案(均保持原狀):zq.db, photo.jpg, sysinit.ovl"));
+    const QString failed = boxes.shown()[1].message;
+    EXPECT_TRUE(failed.startsWith(b.bakBox() + QStringLiteral("的資料未還原:")) && failed.contains(u"refused")
+                && failed.endsWith(QStringLiteral("\n未取代的檔案(均保持原狀):zq.db, photo.jpg, sysinit.ovl")))
+        << failed.toStdString();
     EXPECT_EQ(liveUsers(), (QStringList{"amy", "bob"}));
     EXPECT_EQ(read(data(u"photo.jpg")), "new picture");
     auto d = db::Database::open(settings);

@@ -119,6 +119,11 @@ TEST_P(BulkUpdate, RefusesWithoutWriting)
     }
     EXPECT_EQ(stored(*db, key(1)), QStringLiteral("101|1.5000"));
 
+    // A sum outside its field's range fails on either back end, as a single
+    // update does (SQLite would keep it, and its reads and restores not take it).
+    EXPECT_FALSE(addByKey(*db, u"EMP", u"salesno", {QStringLiteral("amount")}, {{key(1), {dec("999999899")}}}));
+    EXPECT_EQ(stored(*db, key(1)), QStringLiteral("101|1.5000"));
+
     // A statement that fails past the first chunk takes the earlier ones with it.
     std::vector<KeyAmounts> entries;
     for (int i = 0; i < 60; ++i)

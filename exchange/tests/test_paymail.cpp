@@ -270,7 +270,9 @@ TEST_P(PayMail, EachRowGetsItsOwnPayslipAndAFailedRowIsMarked)
     EXPECT_TRUE(PayMailRun::closingMessage(o, folder).contains(u"成功1筆,失敗2筆"_s));
 }
 
-TEST_P(PayMail, ARefusedLoginStopsTheRun)
+// A refused login fails every mail: the run goes on, each row's payslip made
+// and the row marked with that cause, the login not tried again.
+TEST_P(PayMail, ARefusedLoginMarksEveryRowWithItsCause)
 {
     UiEnv ui;
     ui.flag(261, "0");
@@ -280,12 +282,18 @@ TEST_P(PayMail, ARefusedLoginStopsTheRun)
     PayMailRun run(*db, settings(), {});
     auto d = driver();
     const PayMailOutcome o = run.send(request(), r, sender, d);
-    EXPECT_TRUE(o.stopped);
-    EXPECT_FALSE(o.stopMessage.isEmpty());
+    EXPECT_FALSE(o.stopped);
+    EXPECT_FALSE(o.everyMail.isEmpty());
     EXPECT_EQ(sender.mails.size(), 1);
     EXPECT_EQ(o.failed, 3);
+    ASSERT_EQ(o.failures.size(), 3u);
+    for (const PayMailOutcome::Failure &f : o.failures)
+        EXPECT_EQ(f.cause, o.everyMail) << f.salesno.toStdString();
     for (const PayMailRow &row : r)
         EXPECT_EQ(row.okmark, u"X"_s);
+    EXPECT_EQ(files().size(), 3) << files().join(u',').toStdString();
+    const QString closing = PayMailRun::closingMessage(o, folder);
+    EXPECT_EQ(closing.count(o.everyMail), 1) << closing.toStdString();
 }
 
 TEST_P(PayMail, ArchivesOpenOnlyWithTheirPassword)

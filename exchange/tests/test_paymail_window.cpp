@@ -368,8 +368,11 @@ TEST_P(PayMailWindows, MailsGoToTheServerOfTheSettingsWithoutWaitingForAKey)
     w->release();
 }
 
-// Each failure names its cause in the closing box and in the run's log; one
-// that every row would meet stops the run. The password is in neither.
+// A failure every row would meet (the server, its certificate, the login)
+// marks each row with its cause and the run goes on: every payslip is made,
+// the server is not tried again, and the closing box names the cause once
+// above the rows; the log gives it on each row's line. The password is in
+// neither.
 TEST_P(PayMailWindows, AFailedRunNamesItsCauseInTheClosingBoxAndTheLog)
 {
     qevra::test::FakeSmtpServer server;
@@ -404,13 +407,19 @@ TEST_P(PayMailWindows, AFailedRunNamesItsCauseInTheClosingBoxAndTheLog)
         ASSERT_GE(said.size(), 2);
         const QString closing = said.last();
         EXPECT_TRUE(closing.contains(u"成功0筆,失敗3筆"_s)) << closing.toStdString();
-        EXPECT_TRUE(closing.contains(u"E01 王小明 E01@example.com: "_s + cause)) << closing.toStdString();
-        EXPECT_TRUE(closing.contains(u"未傳送,作業中止"_s)) << closing.toStdString();
-        EXPECT_TRUE(said[said.size() - 2].contains(cause)) << "the stop names it";
+        // The cause once, on its own line above the three rows.
+        const qsizetype at = closing.indexOf(u'\r' + cause);
+        EXPECT_TRUE(at > 0 && closing.indexOf(u"(3筆):\rE01 王小明 E01@example.com\rE02 陳大文 E02@example.com\rE03 林小美 E03@example.com"_s) > at)
+            << closing.toStdString();
+        EXPECT_EQ(closing.count(cause), 1) << closing.toStdString();
+        for (const QString &box : said.mid(0, said.size() - 1))
+            EXPECT_FALSE(box.contains(cause)) << "no box before the closing one: " << box.toStdString();
         const QString log = logOf(folder);
         EXPECT_TRUE(closing.contains(u"記錄檔"_s));
         EXPECT_EQ(log.count(u'\n'), 3) << log.toStdString();
         EXPECT_TRUE(log.contains(u"E01\t王小明\tE01@example.com\tP000123.pdf\t失敗\t"_s + cause)) << log.toStdString();
+        EXPECT_EQ(log.count(u"\t失敗\t"_s + cause), 3) << log.toStdString();
+        EXPECT_EQ(QDir(folder).entryList({u"*.pdf"_s}, QDir::Files).size(), 3) << "every payslip made";
         for (int r = 0; r < 3; ++r)
             EXPECT_EQ(w->Xbrowse1->item(r, 9)->text(), u"X"_s) << r;
         for (const QString &text : said + QStringList{log})
@@ -418,6 +427,7 @@ TEST_P(PayMailWindows, AFailedRunNamesItsCauseInTheClosingBoxAndTheLog)
         w->release();
     }
     EXPECT_TRUE(server.mails().isEmpty());
+    EXPECT_EQ(server.refusedLogins(), 1) << "the login tried once, not once a row";
 }
 
 // Without TLS only to a relay on this machine; an account that cannot be

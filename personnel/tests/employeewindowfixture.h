@@ -11,10 +11,14 @@
 #include "ui/selectionwindow.h"
 #include "ui/tests/uifixture.h"
 #include "ui/windowregistry.h"
+#include "testsupport/pgserver.h"
 #include "testsupport/testenv.h"
 
 #include <QDir>
 #include <QTest>
+
+#include <memory>
+#include <optional>
 
 namespace qevra::personnel::test {
 
@@ -121,6 +125,37 @@ protected:
     }
 
     QString m_dir, m_previousDir;
+};
+
+// The store on a PostgreSQL server of the suite's own, which its tests stop
+// or restart (the shared test server stays up under the others); SQLite as
+// EmployeeStore.
+class EmployeeStoreOnOwnServer : public EmployeeStore {
+protected:
+    static void TearDownTestSuite() { s_server.reset(); }
+    void SetUp() override
+    {
+        if (GetParam() == db::Backend::Postgres) {
+            QEVRA_REQUIRE_POSTGRES();
+            if (!s_server) {
+                QString err;
+                auto server = std::make_unique<qevra::test::OwnServer>();
+                ASSERT_TRUE(server->start(&err)) << err.toStdString();
+                s_server = std::move(server);
+            }
+            m_use.emplace(s_server->conninfo());
+        }
+        EmployeeStore::SetUp();
+    }
+    void TearDown() override
+    {
+        EmployeeStore::TearDown();
+        m_use.reset();
+    }
+    bool postgres() const { return GetParam() == db::Backend::Postgres; }
+
+    static inline std::unique_ptr<qevra::test::OwnServer> s_server;
+    std::optional<qevra::test::ServerInUse> m_use;
 };
 
 } // namespace qevra::personnel::test

@@ -5,10 +5,6 @@
 #include "personnel/tests/employeewindowfixture.h"
 
 #include "database/locks.h"
-#include "testsupport/pgserver.h"
-
-#include <memory>
-#include <optional>
 
 using namespace qevra;
 using namespace qevra::personnel;
@@ -16,30 +12,8 @@ using namespace qevra::personnel::test;
 
 namespace {
 
-// The store on a server of the suite's own, which the tests restart.
-class AfterARestart : public EmployeeStore {
+class AfterARestart : public EmployeeStoreOnOwnServer {
 protected:
-    static void TearDownTestSuite() { s_server.reset(); }
-    void SetUp() override
-    {
-        if (GetParam() == db::Backend::Postgres) {
-            QEVRA_REQUIRE_POSTGRES();
-            if (!s_server) {
-                QString err;
-                auto server = std::make_unique<qevra::test::OwnServer>();
-                ASSERT_TRUE(server->start(&err)) << err.toStdString();
-                s_server = std::move(server);
-            }
-            m_use.emplace(s_server->conninfo());
-        }
-        EmployeeStore::SetUp();
-    }
-    void TearDown() override
-    {
-        EmployeeStore::TearDown();
-        m_use.reset();
-    }
-    bool postgres() const { return GetParam() == db::Backend::Postgres; }
     // The server stopped as an administrator stops it and started again (SQLite has none).
     void restart()
     {
@@ -57,9 +31,6 @@ protected:
             out << c->value(0).toString().trimmed();
         return out;
     }
-
-    static inline std::unique_ptr<qevra::test::OwnServer> s_server;
-    std::optional<qevra::test::ServerInUse> m_use;
 };
 
 TEST_P(AfterARestart, TheWindowOpensAndSavesAtTheNextUse)

@@ -593,7 +593,7 @@ TEST_P(Maintenance, TwoStationsOnOneFieldAreAskedForcedOrUnforced)
     rs.main()->setValue(u"deptname", QStringLiteral("丙站"));
     other->exec(QStringLiteral("DELETE FROM \"DEPT\" WHERE deptno = ?"), {QStringLiteral("D01")});
     bar->savebtn->click();
-    EXPECT_EQ(ui.messages(), QStringList{QStringLiteral("存檔不成功!請檢查及重新輸入!(01111111111)")});
+    EXPECT_EQ(ui.messages(), QStringList{QStringLiteral("存檔不成功!請檢查及重新輸入!(01111111111)\n此筆資料已被其他工作站刪除")});
     EXPECT_EQ(w.pcondflag(), 3);
     w.release();
 }
